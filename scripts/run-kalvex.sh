@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds kalvex and runs it on the simulated sensor in a fresh working folder
+# (settings, images, gnuplot.bat), in a window, a terminal or headless,
+# whichever this machine offers.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+cmake -S "$top" -B "$top/build/release" -DCMAKE_BUILD_TYPE=Release -DKALVEX_TESTS=OFF >/dev/null
+cmake --build "$top/build/release" -j"$(nproc)" --target kalvex kalvlog kalvcal
+work=${KALVEX_WORKDIR:-$top/.scratch/work}
+mkdir -p "$work"
+cp -n "$top"/workdir/* "$work"/ 2>/dev/null || true
+echo "Working folder: $work"
+cd "$work"
+export PAL_COM1=${PAL_COM1:-sim:21.5}
+exec "$top/build/release/kalvex"

@@ -1,0 +1,41 @@
+// Runs one of the programs as a real process, for the tests.
+#pragma once
+#include <string>
+#include <vector>
+
+struct ProcessRun {
+  int exitStatus = -1;  // exit code, or 128 + signal number
+  std::string out;      // standard output
+  std::string err;      // standard error
+};
+
+struct ProcessSpec {
+  std::string program;                // path of the executable
+  std::vector<std::string> args;      // arguments after argv[0]
+  std::vector<std::string> env;       // NAME=VALUE added to (or replacing in) the environment
+  std::vector<std::string> unsetEnv;  // names removed from the environment
+  std::string input;                  // written to standard input, which is then closed
+  std::string workDir;                // current directory of the process; empty: ours
+  int timeoutSeconds = 60;            // killed after that (exitStatus 128 + 9)
+};
+
+ProcessRun RunProcess(const ProcessSpec& spec);
+
+// A fresh directory under the system's temporary directory, removed with its
+// contents when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFileBytes(const std::string& path);  // "" when missing
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
