@@ -1,0 +1,34 @@
+// The thermometer's state from start-up to quit.
+#pragma once
+#include "platform/screen_kit.h"
+#include "settings/settings_values.h"
+
+struct Reading {
+  double value = 0;       // degrees Celsius, or the normalised time in calibration mode
+  double kelvin = 0;      // value + 273.15
+  double fahrenheit = 0;  // 1.8 * value + 32
+};
+
+// Room for "%3.1f" of the largest double with its unit.
+constexpr int ReadingTextSize = 330;
+
+struct ReadingTexts {
+  char ValueText[ReadingTextSize] = "";
+  char KelvinText[ReadingTextSize] = "";
+  char FahrenheitText[ReadingTextSize] = "";
+};
+
+struct ScreenImages {
+  ImageRecord TempImage;
+  ImageRecord ThermoImage;
+  ImageRecord BatteryImage;
+  ImageRecord ProgramIcon;
+};
+
+struct AppState {
+  SettingsValues settings;
+  Reading LastReading;
+  bool LastReadingIsFault = false;  // the sensor did not answer
+  ReadingTexts texts;
+  ScreenImages images;
+};

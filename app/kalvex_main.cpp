@@ -1,0 +1,19 @@
+// kalvex: the interactive thermometer.
+#include "app/image_loading.h"
+#include "app/key_loop.h"
+#include "app/start_screen.h"
+#include "settings/settings_store.h"
+
+int main() {
+  static AppState state;
+  OpenScreenOrFail();
+  LoadScreenImages(state.images);
+  state.images.ProgramIcon = LoadImageFile("kalvex.icn");
+  DrawStartScreen(state.images);
+  SettingsLoad("kalvex.cfg");
+  TakeSettings(state.settings);
+  RunKeyLoop(state);
+  SettingsDiscard();
+  ScreenClose(1);
+  return 0;
+}

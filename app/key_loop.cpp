@@ -1,0 +1,26 @@
+#include "app/key_loop.h"
+
+#include "app/single_measurement.h"
+#include "platform/keys.h"
+
+namespace {
+
+struct KeyAction {
+  uint16_t keyWord;
+  void (*run)(AppState&);
+};
+
+const KeyAction KeyActions[] = {
+    {KeyF3, RunSingleMeasurement},
+};
+
+}  // namespace
+
+void RunKeyLoop(AppState& state) {
+  for (;;) {
+    uint16_t key = NextKey();
+    if (key == KeyF10) return;
+    for (const KeyAction& action : KeyActions)
+      if (action.keyWord == key) action.run(state);
+  }
+}
