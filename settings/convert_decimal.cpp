@@ -1,0 +1,48 @@
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
+
+#include "settings/settings_line.h"
+#include "settings/settings_values.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+const char* SkipDigits(const char* p) {
+  while (IsDigit(*p)) ++p;
+  return p;
+}
+
+// The end of the decimal number that starts at p (after its sign), or p when
+// there is none. Only this shape is taken, so that "nan", "inf" and hex
+// numbers, which a library conversion also knows, give what stands before them.
+const char* DecimalEnd(const char* p) {
+  const char* integerEnd = SkipDigits(p);
+  const char* end = integerEnd;
+  if (*end == '.') end = SkipDigits(end + 1);
+  if (integerEnd == p && end <= p + 1) return p;  // no digit before or after the point
+  if (*end == 'e' || *end == 'E') {
+    const char* exponent = end + 1;
+    if (*exponent == '+' || *exponent == '-') ++exponent;
+    if (IsDigit(*exponent)) end = SkipDigits(exponent);
+  }
+  return end;
+}
+
+}  // namespace
+
+double ConvertDecimal(const char* text) {
+  if (text == nullptr) return 0;
+  const char* start = text;
+  while (IsSettingsBlank(*start)) ++start;
+  const char* digits = (*start == '+' || *start == '-') ? start + 1 : start;
+  const char* end = DecimalEnd(digits);
+  if (end == digits) return 0;
+  // The number alone, converted in the "C" locale: the process locale's
+  // decimal comma never counts.
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  const std::string number(start, end);
+  return strtod_l(number.c_str(), nullptr, cLocale);
+}
