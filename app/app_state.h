@@ -28,6 +28,7 @@ struct ScreenImages {
 struct AppState {
   SettingsValues settings;
   Reading LastReading;
+  bool HaveReading = false;         // nothing is measured before the first F3 or F4
   bool LastReadingIsFault = false;  // the sensor did not answer
   ReadingTexts texts;
   ScreenImages images;

@@ -1,5 +1,6 @@
 #include "app/key_loop.h"
 
+#include "app/measurement_series.h"
 #include "app/single_measurement.h"
 #include "platform/keys.h"
 
@@ -12,6 +13,7 @@ struct KeyAction {
 
 const KeyAction KeyActions[] = {
     {KeyF3, RunSingleMeasurement},
+    {KeyF4, RunMeasurementSeries},
 };
 
 }  // namespace

@@ -45,12 +45,17 @@ void DrawThermometerBar(double value, bool clearFirst, bool barAtMinus20) {
   if (value > 80) FillBox(ColumnLeft, ColumnTop, ColumnRight, ColumnBottom, 1);
 }
 
-void ShowReading(const Reading& reading, int16_t showTime, int rightEdge, bool barAtMinus20,
-                 ReadingTexts& texts) {
+void ShowReadingTexts(const Reading& reading, int16_t showTime, int rightEdge,
+                      ReadingTexts& texts) {
   EraseBox(30, 85, rightEdge, 165, 0);
   EraseBox(50, 170, 300, 180, 0);
   FormatReading(reading, showTime, texts);
   DrawReadingTexts(texts, showTime);
+}
+
+void ShowReading(const Reading& reading, int16_t showTime, int rightEdge, bool barAtMinus20,
+                 ReadingTexts& texts) {
+  ShowReadingTexts(reading, showTime, rightEdge, texts);
   DrawThermometerBar(reading.value, true, barAtMinus20);
 }
 

@@ -9,6 +9,9 @@ void FormatReading(const Reading& reading, int16_t showTime, ReadingTexts& texts
 void DrawReadingTexts(const ReadingTexts& texts, int16_t showTime);
 // Leaves the ink at 1.
 void DrawThermometerBar(double value, bool clearFirst, bool barAtMinus20);
+// The first steps of ShowReading: erase, format and draw the texts.
+void ShowReadingTexts(const Reading& reading, int16_t showTime, int rightEdge,
+                      ReadingTexts& texts);
 void ShowReading(const Reading& reading, int16_t showTime, int rightEdge, bool barAtMinus20,
                  ReadingTexts& texts);
 // Says in the free line under the reading that the sensor did not answer.

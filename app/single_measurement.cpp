@@ -19,6 +19,7 @@ void TakeReading(AppState& state) {
                                     &fault);
   DischargeSensor();
   state.LastReading = MakeReading(value);
+  state.HaveReading = true;
   state.LastReadingIsFault = fault;
 }
 

@@ -1,7 +1,7 @@
 // kalvex as a real process, driven headless by key scripts.
 #include <gtest/gtest.h>
 
-#include "tests/app/kalvex_run.h"
+#include "tests/support/workdir_run.h"
 #include "tests/support/screen_checks.h"
 #include "platform/screen_kit.h"
 
@@ -9,7 +9,10 @@ namespace {
 
 class KalvexMainScreen : public ::testing::Test {
  protected:
-  KalvexRun kalvex;
+  WorkdirRun kalvex;
+  ProcessRun run(const std::string& script, const std::vector<std::string>& env = {}) {
+    return kalvex.run(KALVEX_PROGRAM, script, env);
+  }
   Framebuffer shot(const std::string& name) {
     Framebuffer screen{};
     EXPECT_TRUE(ReadPbmSnapshot(kalvex.dir.file(name), screen)) << name;
@@ -18,7 +21,7 @@ class KalvexMainScreen : public ::testing::Test {
 };
 
 TEST_F(KalvexMainScreen, StartScreenShowsLabelKeyBarAndNoReading) {
-  ProcessRun r = kalvex.run("snap start.pbm\nF10\n");
+  ProcessRun r = run("snap start.pbm\nF10\n");
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   Framebuffer s = shot("start.pbm");
   EXPECT_TRUE(AreaShowsText(s, 30, 85, FontLarge, "Temperature:"));
@@ -29,7 +32,7 @@ TEST_F(KalvexMainScreen, StartScreenShowsLabelKeyBarAndNoReading) {
 }
 
 TEST_F(KalvexMainScreen, F3OnTwentyDegreesShowsTheReadingAndBar) {
-  ProcessRun r = kalvex.run("F3\nsnap f3.pbm\nF10\n");
+  ProcessRun r = run("F3\nsnap f3.pbm\nF10\n");
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   Framebuffer s = shot("f3.pbm");
   EXPECT_TRUE(AreaShowsText(s, 30, 85, FontLarge, "Temperature:"));
@@ -42,10 +45,8 @@ TEST_F(KalvexMainScreen, F3OnTwentyDegreesShowsTheReadingAndBar) {
 }
 
 TEST_F(KalvexMainScreen, CalibrationModeShowsTheTime) {
-  std::string cfg = ReadFileBytes(kalvex.dir.file("kalvex.cfg"));
-  cfg.replace(cfg.find("ShowTime=0"), 10, "ShowTime=1");
-  WriteFileBytes(kalvex.dir.file("kalvex.cfg"), cfg);
-  ProcessRun r = kalvex.run("F3\nsnap cal.pbm\nF10\n");
+  kalvex.setSetting("ShowTime", "1");
+  ProcessRun r = run("F3\nsnap cal.pbm\nF10\n");
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   Framebuffer s = shot("cal.pbm");
   // 20 degrees: the count 1061 over x = 0.2120181 gives 5004.29
@@ -56,7 +57,7 @@ TEST_F(KalvexMainScreen, CalibrationModeShowsTheTime) {
 }
 
 TEST_F(KalvexMainScreen, OtherKeysChangeNothing) {
-  ProcessRun r = kalvex.run(
+  ProcessRun r = run(
       "F3\nsnap before.pbm\nF1\nF2\nF5\nF6\nF8\nShift-F3\nCtrl-F3\nAlt-F3\nShift-F10\n"
       "type x3\nEnter\nEsc\nSpace\n0x3D01\nsnap after.pbm\nF10\n");
   ASSERT_EQ(r.exitStatus, 0) << r.err;
@@ -65,26 +66,26 @@ TEST_F(KalvexMainScreen, OtherKeysChangeNothing) {
 
 TEST_F(KalvexMainScreen, F10LeavesTheSettingsFileUntouched) {
   std::string before = ReadFileBytes(kalvex.dir.file("kalvex.cfg"));
-  ProcessRun r = kalvex.run("F3\nF10\nF3\n");
+  ProcessRun r = run("F3\nF10\nF3\n");
   EXPECT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_EQ(ReadFileBytes(kalvex.dir.file("kalvex.cfg")), before);
 }
 
 TEST_F(KalvexMainScreen, MissingGraphicsServiceEndsAtOnce) {
-  ProcessRun r = kalvex.run("F10\n", {"CGAGRAPH=nonsense", "PAL_SNAPSHOT=never.pbm"});
+  ProcessRun r = run("F10\n", {"CGAGRAPH=nonsense", "PAL_SNAPSHOT=never.pbm"});
   EXPECT_EQ(r.exitStatus, 1);
   EXPECT_EQ(r.err, "Fatal error: Init failed - CGAGRAPH not loaded ?\n");
   EXPECT_FALSE(FileExists(kalvex.dir.file("never.pbm")));
 }
 
 TEST_F(KalvexMainScreen, SensorThatDoesNotAnswerIsShownAsSuch) {
-  ProcessRun r = kalvex.run("F3\nsnap fault.pbm\nF10\n", {"PAL_COM1=sim:none"});
+  ProcessRun r = run("F3\nsnap fault.pbm\nF10\n", {"PAL_COM1=sim:none"});
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_TRUE(AreaShowsText(shot("fault.pbm"), 50, 170, FontMedium, "sensor not answering"));
 }
 
 TEST_F(KalvexMainScreen, LowSupplyIsCorrectedFor) {
-  ProcessRun r = kalvex.run("F3\nsnap low.pbm\nF10\n", {"PAL_BATTERY=36,46"});
+  ProcessRun r = run("F3\nsnap low.pbm\nF10\n", {"PAL_BATTERY=36,46"});
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_TRUE(AreaShowsText(shot("low.pbm"), 50, 105, FontMedium, "20.0 \xF8" "C"));
 }
@@ -92,7 +93,7 @@ TEST_F(KalvexMainScreen, LowSupplyIsCorrectedFor) {
 TEST_F(KalvexMainScreen, RunsWithoutItsPictures) {
   for (const char* name : {"temp.kvx", "thermo.kvx", "batt.kvx", "kalvex.icn"})
     std::remove(kalvex.dir.file(name).c_str());
-  ProcessRun r = kalvex.run("F3\nsnap bare.pbm\nF10\n");
+  ProcessRun r = run("F3\nsnap bare.pbm\nF10\n");
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   Framebuffer s = shot("bare.pbm");
   EXPECT_TRUE(AreaIs(s, 30, 16, 520, 80, false));

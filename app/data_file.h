@@ -1,0 +1,21 @@
+// The data file of a series and of the logger: text lines ending in CR LF.
+#pragma once
+#include <cstdint>
+
+#include "app/app_state.h"
+
+// The value a line holds by Dimension: 1 Celsius, 2 kelvin, 3 Fahrenheit.
+// False for any other Dimension: no line.
+bool DataValueFor(const Reading& reading, int16_t dimension, double* value);
+
+// Opened for writing from the start (a series) or for appending (the
+// logger). -1 when it cannot be opened or there is no name.
+int OpenDataFile(const char* fileName, bool append);
+// "%i %3.1f \r\n" and "%3.1f \r\n".
+void FormatSeriesLine(char* line, int size, int counter, double value);
+void FormatLoggerLine(char* line, int size, double value);
+// One write, so that appending runs never interleave; a line that could not
+// be written whole is taken back. False when the line is not in the file.
+bool WriteDataLine(int fd, const char* line);
+// False when the file could not be closed cleanly.
+bool CloseDataFile(int fd);

@@ -1,0 +1,6 @@
+#pragma once
+#include "app/app_state.h"
+
+// F4: Number readings Delay seconds apart, written to the data file when
+// WriteToFile is 1 and plotted afterwards when ExecuteGnuplot is 1.
+void RunMeasurementSeries(AppState& state);

@@ -1,0 +1,71 @@
+// kalvlog: one reading per start, appended to the data file; for a
+// scheduler, so it reads no key and waits for nothing.
+#include <cstdio>
+#include <string>
+
+#include "app/data_file.h"
+#include "app/reading_display.h"
+#include "app/single_measurement.h"
+#include "app/start_screen.h"
+#include "sensor/sensor.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+// A scheduler sees these; the reasons go to stderr once the screen is back.
+constexpr int SensorFaultStatus = 3;
+constexpr int DataFileStatus = 4;
+
+}  // namespace
+
+int main() {
+  static ScreenImages images;
+  static SettingsValues settings;
+  static ReadingTexts texts;
+
+  OpenScreenOrFail();
+  LoadScreenImages(images);
+  DrawStartScreen(images);
+  SettingsLoad("kalvex.cfg");
+  TakeSettings(settings);
+  int fd = OpenDataFile(settings.Filename, true);
+
+  UseFont(FontMedium);
+  EraseBox(280, 105, 380, 155, 0);
+  DrawTextAt(280, 105, "measuring a series...");
+  DrawTextAt(280, 145, "AppointmentBook-Mode");
+  ShowMeasuringStarts(images);
+
+  DischargeSensor();
+  bool fault = false;
+  Reading reading = MakeReading(MeasureTemperature(settings.m, settings.b, 0, &fault));
+  ShowReadingTexts(reading, 0, 279, texts);
+  DischargeSensor();
+  DrawThermometerBar(reading.value, true, false);
+  if (fault) ShowSensorFault();
+
+  bool lineLost = false;
+  double value;
+  if (!fault && DataValueFor(reading, settings.Dimension, &value)) {
+    char line[400];
+    FormatLoggerLine(line, sizeof line, value);
+    lineLost = !WriteDataLine(fd, line);
+  }
+  if (fd >= 0 && !CloseDataFile(fd)) lineLost = true;
+
+  std::string fileName = settings.Filename ? settings.Filename : "";
+  SettingsDiscard();
+  ScreenClose(1);
+  if (fault) {
+    std::fprintf(stderr, "kalvlog: the sensor did not answer; no line written\n");
+    return SensorFaultStatus;
+  }
+  if (fd < 0 || lineLost) {
+    if (fileName.empty())
+      std::fprintf(stderr, "kalvlog: no data file: kalvex.cfg sets no Filename in [Series]\n");
+    else
+      std::fprintf(stderr, "kalvlog: cannot write the data file %s\n", fileName.c_str());
+    return DataFileStatus;
+  }
+  return 0;
+}
