@@ -1,6 +1,8 @@
 #include "app/key_loop.h"
 
+#include "app/about_window.h"
 #include "app/measurement_series.h"
+#include "app/settings_dialog.h"
 #include "app/single_measurement.h"
 #include "platform/keys.h"
 
@@ -14,6 +16,8 @@ struct KeyAction {
 const KeyAction KeyActions[] = {
     {KeyF3, RunSingleMeasurement},
     {KeyF4, RunMeasurementSeries},
+    {KeyF7, RunSettingsDialog},
+    {KeyF9, ShowAboutWindow},
 };
 
 }  // namespace

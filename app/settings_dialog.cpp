@@ -1,0 +1,103 @@
+#include "app/settings_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/start_screen.h"
+#include "platform/dialog.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+const char* const DialogKeyLabels[10] = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, nullptr, nullptr, "Cancel", "OK"};
+
+enum ConfigItem { NumberItem, DelayItem, FileItem, DimensionItem, GnuplotItem, ShowTimeItem };
+constexpr int OkButton = 6;
+
+const DialogItem ConfigItems[] = {
+    {DialogItemKind::EditField, "# of measurements in series ", 11, 8, 340, 14, 4, nullptr,
+     nullptr, 0},
+    {DialogItemKind::EditField, "delay ", 231, 26, 138, 14, 6, nullptr, nullptr, 0},
+    {DialogItemKind::EditField, "data file ", 191, 44, 270, 14, 20, nullptr, nullptr, 0},
+    {DialogItemKind::OptionList, "dimension ", 191, 62, 150, 14, 20, "\xF8" "C|K|\xF8" "F",
+     "\xF8" "C", 0},
+    {DialogItemKind::CheckBox, " execute gnuplot ? ", 191, 81, 15, 15, 0, nullptr, nullptr, 1},
+    {DialogItemKind::CheckBox, " calibration mode", 191, 101, 15, 15, 0, nullptr, nullptr, 0},
+    {DialogItemKind::Button, "OK", 201, 122, 40, 25, 0, nullptr, nullptr, 0},
+    {DialogItemKind::Button, "Cancel", 271, 122, 80, 25, 0, nullptr, nullptr, 0},
+};
+
+const DialogDescription ConfigDialog = {ConfigItems, 8, 538, 170, 0x52, DelayItem};
+
+const char* const DimensionTexts[3] = {"\xF8" "C", "K", "\xF8" "F"};
+
+void PresetItems(Dialog& dialog, const SettingsValues& settings) {
+  DialogSetValue(dialog, NumberItem, settings.NumberText);
+  DialogSetValue(dialog, DelayItem, settings.DelayText);
+  DialogSetValue(dialog, FileItem, settings.Filename ? settings.Filename : "");
+  if (settings.Dimension >= 1 && settings.Dimension <= 3)
+    DialogSetValue(dialog, DimensionItem, DimensionTexts[settings.Dimension - 1]);
+  if (settings.ExecuteGnuplot == 0 || settings.ExecuteGnuplot == 1)
+    DialogSetCheck(dialog, GnuplotItem, settings.ExecuteGnuplot);
+  if (settings.ShowTime == 0 || settings.ShowTime == 1)
+    DialogSetCheck(dialog, ShowTimeItem, settings.ShowTime);
+}
+
+// Reads the items back into the settings, and the file name into its buffer.
+void ReadBackItems(const Dialog& dialog, SettingsValues& settings, char fileName[21]) {
+  settings.Number = DialogGetNumber(dialog, NumberItem);
+  std::snprintf(settings.NumberText, sizeof settings.NumberText, "%d", settings.Number);
+  settings.Delay = DialogGetNumber(dialog, DelayItem);
+  std::snprintf(settings.DelayText, sizeof settings.DelayText, "%d", settings.Delay);
+  DialogGetText(dialog, FileItem, fileName, 21);
+  char dimension[21];
+  DialogGetText(dialog, DimensionItem, dimension, sizeof dimension);
+  for (int16_t unit = 1; unit <= 3; ++unit)
+    if (std::strcmp(dimension, DimensionTexts[unit - 1]) == 0) settings.Dimension = unit;
+  settings.ExecuteGnuplot = static_cast<int16_t>(DialogGetCheck(dialog, GnuplotItem));
+  settings.ShowTime = static_cast<int16_t>(DialogGetCheck(dialog, ShowTimeItem));
+}
+
+void SetChangedKeys(const SettingsValues& settings, const char* fileName) {
+  static const char* const Digits[4] = {"0", "1", "2", "3"};
+  SettingsSet("Series", "Number", settings.NumberText);
+  SettingsSet("Series", "Delay", settings.DelayText);
+  if (settings.Dimension >= 1 && settings.Dimension <= 3)
+    SettingsSet("Series", "Dimension", Digits[settings.Dimension]);
+  SettingsSet("Series", "Filename", fileName);
+  SettingsSet("Series", "ExecuteGnuplot", Digits[settings.ExecuteGnuplot]);
+  SettingsSet("Calibration", "ShowTime", Digits[settings.ShowTime]);
+}
+
+}  // namespace
+
+void RunSettingsDialog(AppState& state) {
+  ShowKeyBar(DialogKeyLabels);
+  Dialog dialog;
+  DialogCreate(dialog, ConfigDialog);
+  DialogShow(dialog, 45, 10, "Config");
+  PresetItems(dialog, state.settings);
+
+  int result = DialogRun(dialog);
+  bool saveFailed = false;
+  if (result == OkButton || result == DialogAccepted) {
+    char fileName[21];
+    ReadBackItems(dialog, state.settings, fileName);
+    SetChangedKeys(state.settings, fileName);
+    saveFailed = !SettingsSave("kalvex.cfg");
+    SettingsDiscard();
+    SettingsLoad("kalvex.cfg");
+    TakeSettings(state.settings);
+  }
+
+  DialogClose(dialog);
+  ShowKeyBar(MainKeyLabels);
+  if (saveFailed) {
+    // The reload shows the file as it is on disk: say so, so nobody believes
+    // the changes were kept.
+    UseFont(FontMedium);
+    EraseBox(50, 170, 300, 180, 0);
+    DrawTextAt(50, 170, "settings not saved");
+  }
+}
