@@ -1,0 +1,33 @@
+// DrawImageAt: draws only as much of the image as its block holds.
+#include <cstddef>
+
+#include "platform/pixels.h"
+#include "platform/screen_kit.h"
+
+namespace {
+constexpr size_t ImageHeaderBytes = 8;
+
+int Word(const ImageRecord& image, size_t at) { return image[at] | image[at + 1] << 8; }
+}  // namespace
+
+// Rule 0 replaces the area (1 bits ink, 0 bits background); any other rule
+// flips the screen under the 1 bits.
+void DrawImageAt(int x, int y, int rule, const ImageRecord& image) {
+  if (image.size() < ImageHeaderBytes) return;
+  const int width = Word(image, 4);
+  const int height = Word(image, 6);
+  const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
+  if (rowBytes == 0) return;
+  const size_t rowsHeld = (image.size() - ImageHeaderBytes) / rowBytes;
+  const int rows = rowsHeld < static_cast<size_t>(height) ? static_cast<int>(rowsHeld) : height;
+  for (int row = 0; row < rows; ++row) {
+    const uint8_t* bits = image.data() + ImageHeaderBytes + row * rowBytes;
+    for (int column = 0; column < width; ++column) {
+      const int ink = (bits[column >> 3] >> (7 - (column & 7))) & 1;
+      if (rule == 0)
+        PlotPixel(x + column, y + row, ink, 0);
+      else if (ink)
+        PlotPixel(x + column, y + row, 1, 1);
+    }
+  }
+}

@@ -1,0 +1,7 @@
+// The kit's answer to exhausted memory: the display is given back and the
+// program ends with "Fatal error: PalMemFail: Out of memory !" and status 99.
+#pragma once
+
+constexpr int OutOfMemoryExitStatus = 99;
+
+void InstallKitAllocator();
