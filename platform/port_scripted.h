@@ -1,0 +1,21 @@
+// A port for the tests: it follows a plan instead of a sensor and records
+// what the sensor steps did to it.
+#pragma once
+
+struct ScriptedPortPlan {
+  bool opens = true;
+  long dsrHighFromPoll = 1;  // counted from 1 at each open; 0: never
+};
+
+struct ScriptedPortRecord {
+  bool open = false;
+  bool dtrHigh = false;
+  bool rtsHigh = false;
+  long opens = 0;
+  long polls = 0;  // status reads since the last open
+};
+
+// Puts the scripted port behind COM1, with a fresh record, until the port
+// choice is forgotten (ForgetPortChoice) or another port is used.
+void UseScriptedPort(const ScriptedPortPlan& plan);
+const ScriptedPortRecord& ScriptedPortState();

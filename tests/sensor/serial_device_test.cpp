@@ -1,0 +1,69 @@
+// PAL_COM1 naming something that is not a usable serial port: the port does
+// not open, and a reading from it is a fault.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/later_notices.h"
+#include "platform/serial_port.h"
+#include "scoped_environment.h"
+#include "sensor/sensor.h"
+#include "tests/support/run_process.h"
+
+namespace {
+int OpenCom1() {
+  uint8_t receive[1024] = {}, transmit[1024] = {};
+  return PortOpen('1', 2400, 'N', '8', '1', 1024, receive, 1024, transmit);
+}
+
+class NotASerialPort : public testing::TestWithParam<const char*> {};
+
+TEST_P(NotASerialPort, IsRefusedAndReadsAsAFault) {
+  ScopedEnvironment port("PAL_COM1", GetParam());
+  EXPECT_EQ(OpenCom1(), 0);
+  EXPECT_EQ(PortModemStatus(), -1);
+  bool fault = false;
+  MeasureTemperature(4000, -6, 0, &fault);
+  EXPECT_TRUE(fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, NotASerialPort,
+                         testing::Values("/nonexistent/ttyS9", "/dev/null", "/"));
+
+TEST(SerialDevice, PseudoTerminalIsRefused) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  ScopedEnvironment port("PAL_COM1", ptsname(master));
+  EXPECT_EQ(OpenCom1(), 0);
+  EXPECT_EQ(PortSetModemLine(ModemLineDtr, 1), -1);
+  close(master);
+}
+
+TEST(SerialDevice, PermissionProblemIsToldOnceAfterTheDisplay) {
+  if (geteuid() == 0) GTEST_SKIP() << "root opens any file";
+  TempDir dir;
+  std::string device = dir.file("ttyS0");
+  WriteFileBytes(device, "");
+  chmod(device.c_str(), 0);
+  ScopedEnvironment port("PAL_COM1", device.c_str());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(OpenCom1(), 0);
+  EXPECT_EQ(OpenCom1(), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // nothing while the screen shows
+  testing::internal::CaptureStderr();
+  WriteKeptNotices();
+  EXPECT_EQ(OpenCom1(), 0);
+  WriteKeptNotices();
+  std::string notices = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(notices.find('\n'), notices.size() - 1) << notices;
+  EXPECT_NE(notices.find(device), std::string::npos) << notices;
+  EXPECT_NE(notices.find("\"dialout\""), std::string::npos) << notices;
+}
+}  // namespace

@@ -1,0 +1,150 @@
+// The simulated network behind PAL_COM1=sim:...: it reads its temperature
+// back through the sensor steps, and its lines behave like the real port's.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/serial_port.h"
+#include "scoped_environment.h"
+#include "sensor/sensor.h"
+#include "sensor/temperature_conversion.h"
+
+namespace {
+const double SimulatedM = 3181.543;
+const double SimulatedB = -2.335759;
+
+double ReadingCount(double x) {
+  DischargeSensor();
+  return std::round(MeasureTemperature(SimulatedM, SimulatedB, 1) * -x);
+}
+
+class SimulatedNetwork : public testing::TestWithParam<double> {
+ protected:
+  ScopedEnvironment battery_{"PAL_BATTERY", nullptr};
+};
+
+TEST_P(SimulatedNetwork, ReadsItsTemperatureBackWithinOneCount) {
+  double celsius = GetParam();
+  std::string value = "sim:" + std::to_string(celsius);
+  ScopedEnvironment port("PAL_COM1", value.c_str());
+  double x = SupplyLogFactor(300, 281);
+  double count = ReadingCount(x);
+  ASSERT_GT(count, 1.0);
+  ASSERT_LT(count, 9999.0);
+
+  DischargeSensor();
+  bool fault = true;
+  double measured = MeasureTemperature(SimulatedM, SimulatedB, 0, &fault);
+  EXPECT_FALSE(fault);
+  // DSR rises at the first read past the threshold: the true temperature lies
+  // between the readings of this count and of one count less.
+  double oneCountLess = CelsiusFromNormalisedTime(NormalisedTime(count - 1, x), SimulatedM, SimulatedB);
+  EXPECT_LE(measured, celsius + 1e-9);
+  EXPECT_GT(oneCountLess, celsius - 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Celsius, SimulatedNetwork, testing::Values(-20.0, 0.0, 20.0, 50.0, 80.0));
+
+class SimulatedPort : public testing::Test {
+ protected:
+  ScopedEnvironment battery_{"PAL_BATTERY", nullptr};
+  uint8_t receive_[1024] = {};
+  uint8_t transmit_[1024] = {};
+  int Open() { return PortOpen('1', 2400, 'N', '8', '1', 1024, receive_, 1024, transmit_); }
+  void TearDown() override { PortClose(); }
+};
+
+TEST_F(SimulatedPort, TwentyDegreesAtTheDefaultSupplyCountsTenSixtyOne) {
+  ScopedEnvironment port("PAL_COM1", "sim:20");
+  EXPECT_EQ(ChargeAndCount(), 1061.0);  // ceil(5000.0 * 0.2120181)
+}
+
+TEST_F(SimulatedPort, NothingAttachedIsAFault) {
+  ScopedEnvironment port("PAL_COM1", "sim:none");
+  EXPECT_EQ(ChargeAndCount(), 90000000.0);
+  bool fault = false;
+  MeasureTemperature(SimulatedM, SimulatedB, 0, &fault);
+  EXPECT_TRUE(fault);
+}
+
+TEST_F(SimulatedPort, StuckDsrCountsOneAtEveryReading) {
+  ScopedEnvironment port("PAL_COM1", "sim:stuck");
+  DischargeSensor();
+  EXPECT_EQ(ChargeAndCount(), 1.0);
+}
+
+TEST_F(SimulatedPort, StaysChargedWhileDtrStaysHigh) {
+  ScopedEnvironment port("PAL_COM1", "sim:20");
+  EXPECT_EQ(ChargeAndCount(), 1061.0);
+  EXPECT_EQ(ChargeAndCount(), 1.0);  // closed and opened again, DTR still high
+  DischargeSensor();
+  EXPECT_EQ(ChargeAndCount(), 1061.0);
+}
+
+TEST_F(SimulatedPort, SupplyChangesTheCountButNotTheTemperature) {
+  ScopedEnvironment port("PAL_COM1", "sim:20");
+  ScopedEnvironment lowBattery("PAL_BATTERY", "0,0");  // 3.14 V
+  DischargeSensor();
+  double count = ChargeAndCount();
+  EXPECT_EQ(count, std::ceil(5000.0 * -SupplyLogFactor(157, 157)));
+  DischargeSensor();
+  EXPECT_NEAR(MeasureTemperature(SimulatedM, SimulatedB, 0), 20.0, 0.1);
+}
+
+TEST_F(SimulatedPort, ChangeFlagComesWithTheFirstReadThatSeesDsr) {
+  ScopedEnvironment port("PAL_COM1", "sim:80");
+  ASSERT_GT(Open(), 0);
+  EXPECT_EQ(PortSetModemLine(ModemLineDtr, 1), 0);
+  int status = 0, reads = 0;
+  while (!(status & ModemStatusDsr) && reads < 9999) {
+    status = PortModemStatus();
+    ++reads;
+    if (!(status & ModemStatusDsr)) {
+      EXPECT_EQ(status, 0);
+    }
+  }
+  EXPECT_EQ(status, ModemStatusDsr | ModemStatusDeltaDsr);
+  EXPECT_EQ(PortModemStatus(), ModemStatusDsr);
+  EXPECT_EQ(PortModemStatus(), ModemStatusDsr);
+}
+
+TEST_F(SimulatedPort, DroppingDtrDischargesAtOnce) {
+  ScopedEnvironment port("PAL_COM1", "sim:80");
+  ASSERT_GT(Open(), 0);
+  PortSetModemLine(ModemLineDtr, 1);
+  while (!(PortModemStatus() & ModemStatusDsr)) {
+  }
+  PortSetModemLine(ModemLineDtr, 0);
+  EXPECT_EQ(PortModemStatus(), ModemStatusDeltaDsr);
+  EXPECT_EQ(PortModemStatus(), 0);
+}
+
+TEST_F(SimulatedPort, ClosedPortRefusesLinesAndStatus) {
+  ScopedEnvironment port("PAL_COM1", "sim:20");
+  EXPECT_EQ(PortSetModemLine(ModemLineDtr, 1), -1);
+  EXPECT_EQ(PortModemStatus(), -1);
+  ASSERT_GT(Open(), 0);
+  PortClose();
+  PortClose();  // a second close does nothing
+  EXPECT_EQ(PortModemStatus(), -1);
+}
+
+TEST_F(SimulatedPort, RefusesParametersItCannotTake) {
+  ScopedEnvironment port("PAL_COM1", "sim:20");
+  EXPECT_LE(PortOpen('2', 2400, 'N', '8', '1', 1024, receive_, 1024, transmit_), 0);
+  EXPECT_LE(PortOpen('1', 2400, 'X', '8', '1', 1024, receive_, 1024, transmit_), 0);
+  EXPECT_LE(PortOpen('1', 2400, 'N', '8', '1', 1000, receive_, 1024, transmit_), 0);
+  EXPECT_LE(PortOpen('1', 2400, 'N', '8', '1', 1024, nullptr, 1024, transmit_), 0);
+  EXPECT_EQ(PortModemStatus(), -1);
+}
+
+TEST_F(SimulatedPort, UnusableVariableGivesAPortThatDoesNotOpen) {
+  ScopedEnvironment port("PAL_COM1", "sim:abc");
+  EXPECT_EQ(Open(), 0);
+  bool fault = false;
+  EXPECT_EQ(ChargeAndCount(), 1.0);
+  MeasureTemperature(SimulatedM, SimulatedB, 0, &fault);
+  EXPECT_TRUE(fault);
+}
+}  // namespace
