@@ -1,0 +1,125 @@
+// TakeSettings (the table of settings and their defaults) and ConvertDecimal.
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+
+#include "settings/settings_values.h"
+#include "tests/settings/settings_fixture.h"
+
+namespace {
+
+TEST_F(SettingsFileTest, EmptyStoreGivesEveryDefault) {
+  SettingsValues values;
+  values.b = values.m = 9;
+  values.Number = values.WriteToFile = values.Dimension = values.ExecuteGnuplot = values.ShowTime = values.Delay = 9;
+  values.Filename = "stale";
+  TakeSettings(values);
+  EXPECT_EQ(values.b, 0);
+  EXPECT_EQ(values.m, 0);
+  EXPECT_EQ(values.Number, 0);
+  EXPECT_STREQ(values.NumberText, "0");
+  EXPECT_EQ(values.WriteToFile, 0);
+  EXPECT_EQ(values.Dimension, 0);
+  EXPECT_EQ(values.Filename, nullptr);
+  EXPECT_EQ(values.ExecuteGnuplot, 0);
+  EXPECT_EQ(values.ShowTime, 0);
+  EXPECT_EQ(values.Delay, 0);
+  EXPECT_STREQ(values.DelayText, "0");
+}
+
+TEST_F(SettingsFileTest, EverySettingComesFromItsSection) {
+  Load("[Physics]\nb = -2.335759\nm=3181.543\n"
+       "[Series]\nNumber=-32768\nWriteToFile=1\nDimension=2\nFilename='data file.txt'\n"
+       "ExecuteGnuplot=1\nDelay=40000\n"
+       "[Calibration]\nShowTime=1\n");
+  SettingsValues values;
+  TakeSettings(values);
+  EXPECT_DOUBLE_EQ(values.b, -2.335759);
+  EXPECT_DOUBLE_EQ(values.m, 3181.543);
+  EXPECT_EQ(values.Number, -32768);
+  EXPECT_STREQ(values.NumberText, "-32768");
+  EXPECT_EQ(values.WriteToFile, 1);
+  EXPECT_EQ(values.Dimension, 2);
+  EXPECT_STREQ(values.Filename, "data file.txt");
+  EXPECT_EQ(values.Filename, SettingsGetString("Series", "Filename", nullptr));  // no copy
+  EXPECT_EQ(values.ExecuteGnuplot, 1);
+  EXPECT_EQ(values.ShowTime, 1);
+  EXPECT_EQ(values.Delay, -25536);
+  EXPECT_STREQ(values.DelayText, "-25536");
+}
+
+TEST_F(SettingsFileTest, KeysInTheWrongSectionAreNotTaken) {
+  Load("b=1\nShowTime=1\n[Series]\nm=2\nShowTime=1\n[Physics]\nNumber=4\nFilename=x\n");
+  SettingsValues values;
+  TakeSettings(values);
+  EXPECT_EQ(values.b, 0);
+  EXPECT_EQ(values.m, 0);
+  EXPECT_EQ(values.Number, 0);
+  EXPECT_EQ(values.ShowTime, 0);
+  EXPECT_EQ(values.Filename, nullptr);
+}
+
+struct DecimalCase {
+  const char* text;
+  double expected;
+};
+
+const DecimalCase kDecimalCases[] = {
+    {"", 0},
+    {"0.5", 0.5},
+    {"  -1.25e2", -125},
+    {"\t+3", 3},
+    {".5", 0.5},
+    {"5.", 5},
+    {"-.5E-1", -0.05},
+    {"2E-3", 0.002},
+    {"1e", 1},
+    {"1e+", 1},
+    {"1.5x", 1.5},
+    {"7 ; remark", 7},
+    {"3181.543", 3181.543},
+    {".", 0},
+    {"-", 0},
+    {"+.", 0},
+    {"e5", 0},
+    {"- 5", 0},
+    {"abc", 0},
+    {"nan", 0},
+    {"NAN", 0},
+    {"inf", 0},
+    {"-infinity", 0},
+    {"0x1p3", 0},
+    {"0X10", 0},
+    {"12nan", 12},
+    {"1,5", 1},
+};
+
+TEST(ConvertDecimalTest, DecimalTextsOnly) {
+  EXPECT_EQ(ConvertDecimal(nullptr), 0);
+  for (const DecimalCase& c : kDecimalCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_DOUBLE_EQ(ConvertDecimal(c.text), c.expected);
+  }
+}
+
+// A comma locale made on the spot, since none may be installed; skipped when
+// the locale sources are missing too.
+TEST(ConvertDecimalTest, LocaleCommaIsNeverADecimalPoint) {
+  TempDir locales;
+  ProcessSpec make;
+  make.program = "/usr/bin/localedef";
+  make.args = {"-i", "de_DE", "-f", "UTF-8", locales.file("de_DE.UTF-8")};
+  if (RunProcess(make).exitStatus != 0) GTEST_SKIP() << "no de_DE locale sources";
+  setenv("LOCPATH", locales.path().c_str(), 1);
+  const bool switched = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  ASSERT_TRUE(switched);
+  ASSERT_EQ(std::strtod("1,5", nullptr), 1.5);  // the locale is really in force
+  const double point = ConvertDecimal("2.25");
+  const double comma = ConvertDecimal("2,25");
+  std::setlocale(LC_ALL, "C");
+  unsetenv("LOCPATH");
+  EXPECT_EQ(point, 2.25);
+  EXPECT_EQ(comma, 2);
+}
+
+}  // namespace
