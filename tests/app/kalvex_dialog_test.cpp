@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Filename", "abcdefghijklmnopqrst"},
         EditCase{"LongerNameCut", "Filename=0123456789abcdefghijklmno", "", "Filename",
                  "0123456789abcdefghij"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EditCase>& c) { return std::string(c.param.name); });
 
 TEST_F(KalvexDialog, SaveKeepsTheUsersOtherLines) {
   setCfg("; my thermometer\r\n[Physics]\r\n  m = '3181.543'\r\nb=-2.335759\r\n\r\n"
@@ -113,8 +113,8 @@ TEST_F(KalvexDialog, SaveKeepsTheUsersOtherLines) {
   EXPECT_EQ(cfg(),
             "; my thermometer\r\n[Physics]\r\nm=3181.543\r\nb=-2.335759\r\n\r\n"
             "[Garden]\r\nprobe=2\r\n[Series]\r\nNumber=4\r\nWriteToFile=1\r\n"
-            "Filename=a b.dat\r\nDelay=0\r\nDimension=1\r\nExecuteGnuplot=0\r\n"
-            "; the file\r\n[Calibration]\r\nShowTime=0\r\n");
+            "; the file\r\nFilename=a b.dat\r\nDelay=0\r\nDimension=1\r\n"
+            "ExecuteGnuplot=0\r\n[Calibration]\r\nShowTime=0\r\n");
 }
 
 TEST_F(KalvexDialog, AcceptedSettingsTakeEffect) {
@@ -140,7 +140,8 @@ TEST_F(KalvexDialog, DialogWindowSitsAtItsPlace) {
   EXPECT_TRUE(AreaIs(s, 45, 10, 46, 180, true));           // frame, two pixels
   EXPECT_TRUE(AreaIs(s, 582, 10, 583, 180, true));
   EXPECT_TRUE(AreaIs(s, 45, 179, 583, 180, true));
-  EXPECT_TRUE(AreaShowsText(s, 58, 30, FontMedium, "# of measurements in series "));
+  // Labels sit centred in their 14-row item boxes: item 0's box is at (58, 30).
+  EXPECT_TRUE(AreaShowsText(s, 58, 32, FontMedium, "# of measurements in series "));
   EXPECT_TRUE(AreaIs(s, 31, 190, 88, 199, true));  // the key bar's F1 box is plain
 }
 

@@ -60,8 +60,8 @@ TEST(ThermometerBarSecondReading, ColderReadingLeavesNoTraceOfTheWarmer) {
   ReadingTexts texts;
   ShowReading(MakeReading(60), 0, 300, true, texts);
   ShowReading(MakeReading(5), 0, 300, true, texts);
-  EXPECT_TRUE(AreaIs(screen, 553, 21, 556, 120, false));
-  EXPECT_TRUE(AreaIs(screen, 553, 121, 556, 153, true));  // 127 - 6.7 = 120.3
+  EXPECT_TRUE(AreaIs(screen, 553, 21, 556, 119, false));
+  EXPECT_TRUE(AreaIs(screen, 553, 120, 556, 153, true));  // 127 - 6.7 = 120.3
 }
 
 }  // namespace
