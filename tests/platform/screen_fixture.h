@@ -1,0 +1,27 @@
+// A blank screen and the drawing state ScreenOpen leaves, for each test.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/drawing_state.h"
+#include "platform/framebuffer.h"
+
+class BlankScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TheFramebuffer() = Framebuffer{};
+    ResetDrawingState();
+  }
+  static bool Ink(int x, int y) { return PixelIsInk(TheFramebuffer(), x, y); }
+  static int CountInk(int x1, int y1, int x2, int y2) {
+    int count = 0;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) count += Ink(x, y);
+    return count;
+  }
+  static int CountAllInk() { return CountInk(0, 0, ScreenWidth - 1, ScreenHeight - 1); }
+  static void FillScreen(uint8_t byte) { std::memset(TheFramebuffer().bits, byte, sizeof TheFramebuffer().bits); }
+  // Ink of the screen-aligned checker: rows with even y 55h, odd y AAh.
+  static bool CheckerInk(int x, int y) { return ((y & 1) == 0) == ((x & 1) == 1); }
+};
