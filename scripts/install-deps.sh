@@ -3,7 +3,7 @@
 # Quick when everything is there already.
 set -euo pipefail
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libncurses-dev libsdl2-dev
   clang libclang-rt-14-dev

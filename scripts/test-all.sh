@@ -12,6 +12,9 @@ cmake -S "$top" -B "$top/build/ci" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVEX_WE
 cmake --build "$top/build/ci" -j"$jobs"
 ctest --test-dir "$top/build/ci" --output-on-failure -j"$jobs"
 
+echo "== Debian package"
+"$top/scripts/check-package.sh" "$top/build/ci"
+
 echo "== sanitizers: address, undefined"
 cmake -S "$top" -B "$top/build/asan" -DCMAKE_BUILD_TYPE=Debug -DKALVEX_WERROR=ON -DKALVEX_SANITIZE=ON >/dev/null
 cmake --build "$top/build/asan" -j"$jobs"
