@@ -153,7 +153,15 @@ bool Start() {
   if (sdl == nullptr) return false;
   // The program's own signal handling stays: SIGINT and SIGTERM end it.
   sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Only a display someone sees: without one SDL would settle for an
+  // invisible offscreen window and the program would wait for keys forever.
+  sdl->SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   if (sdl->Init(SDL_INIT_VIDEO) != 0) return false;
+  const char* driver = sdl->GetCurrentVideoDriver();
+  if (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
+    sdl->Quit();
+    return false;
+  }
   SDL_Window* window = sdl->CreateWindow("Kalvex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                          ScreenWidth * InitialScale, ScreenHeight * InitialScale,
                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);

@@ -15,7 +15,7 @@ bool Load(SdlLibrary* sdl) {
   void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return false;
   bool all = Take(library, "SDL_SetHint", &sdl->SetHint) && Take(library, "SDL_Init", &sdl->Init) &&
-             Take(library, "SDL_Quit", &sdl->Quit) && Take(library, "SDL_GetError", &sdl->GetError) &&
+             Take(library, "SDL_Quit", &sdl->Quit) && Take(library, "SDL_GetCurrentVideoDriver", &sdl->GetCurrentVideoDriver) &&
              Take(library, "SDL_CreateWindow", &sdl->CreateWindow) &&
              Take(library, "SDL_DestroyWindow", &sdl->DestroyWindow) &&
              Take(library, "SDL_SetWindowMinimumSize", &sdl->SetWindowMinimumSize) &&

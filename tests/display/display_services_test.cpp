@@ -1,0 +1,249 @@
+// One key script through the headless, window and terminal displays: the
+// same key words and the same pixels, under Xvfb and tmux. Also: the
+// terminal comes back in its normal mode however the program ends.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "display_test_support.h"
+#include "platform/character_keys.h"
+#include "platform/keys.h"
+#include "tests/support/run_process.h"
+
+namespace {
+
+struct ScriptKey {
+  const char* headless;  // a line of the headless key script
+  const char* xdotool;   // the key as xdotool names it
+  const char* tmux;      // the key as tmux send-keys names it
+  uint16_t word;
+};
+
+const ScriptKey Script[] = {
+    {"F3", "F3", "F3", KeyF3},
+    {"Shift-F1", "shift+F1", "S-F1", KeyShiftF1},
+    {"Ctrl-F5", "ctrl+F5", "C-F5", 0x6200},
+    {"Alt-F10", "alt+F10", "M-F10", 0x7100},
+    {"Enter", "Return", "Enter", KeyEnter},
+    {"Esc", "Escape", "Escape", KeyEsc},
+    {"Tab", "Tab", "Tab", KeyTab},
+    {"Shift-Tab", "shift+Tab", "BTab", KeyShiftTab},
+    {"Backspace", "BackSpace", "BSpace", KeyBackspace},
+    {"Space", "space", "Space", KeySpace},
+    {"Up", "Up", "Up", KeyUp},
+    {"Down", "Down", "Down", KeyDown},
+    {"Left", "Left", "Left", KeyLeft},
+    {"Right", "Right", "Right", KeyRight},
+    {"Home", "Home", "Home", KeyHome},
+    {"End", "End", "End", KeyEnd},
+    {"PgUp", "Prior", "PPage", KeyPgUp},
+    {"PgDn", "Next", "NPage", KeyPgDn},
+    {"Ins", "Insert", "IC", KeyIns},
+    {"Del", "Delete", "DC", KeyDel},
+    {"type Z", "shift+z", "Z", CharacterKeyWord('Z')},
+    // The probe sleeps after 's': the keys after it come during the sleep.
+    {"type s", "s", "s", CharacterKeyWord('s')},
+    {"type \xc2\xb0", "degree", "\xc2\xb0", CharacterKeyWord(0xF8)},
+    {"type a", "a", "a", CharacterKeyWord('a')},
+};
+constexpr size_t ScriptLength = sizeof Script / sizeof Script[0];
+
+std::vector<int> ExpectedWords() {
+  std::vector<int> words;
+  for (const ScriptKey& key : Script) words.push_back(key.word);
+  return words;
+}
+
+size_t KeysSeen(const std::string& prefix) { return ReadKeyWords(prefix + ".keys").size(); }
+
+// Sends the script with `send`, waiting for each key to be shown, except
+// right after 's'.
+void SendScript(const std::string& prefix, const std::function<void(const ScriptKey&)>& send) {
+  for (size_t index = 0; index < ScriptLength; ++index) {
+    send(Script[index]);
+    if (std::strcmp(Script[index].headless, "type s") == 0) continue;
+    ASSERT_TRUE(WaitFor([&] { return KeysSeen(prefix) >= index + 1; }, 10000))
+        << "key " << Script[index].headless << " not seen";
+  }
+}
+
+// The screen after the whole script, from the headless display.
+Framebuffer HeadlessScreen(const TempDir& dir) {
+  ProcessSpec spec;
+  spec.program = DISPLAY_PROBE;
+  spec.args = {"headless", dir.file("headless")};
+  for (const ScriptKey& key : Script) spec.input += std::string(key.headless) + "\n";
+  spec.input += "F10\n";
+  ProcessRun run = RunProcess(spec);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(ReadKeyWords(dir.file("headless.keys")), ExpectedWords());
+  Framebuffer screen = {};
+  EXPECT_TRUE(ReadScreenPbm(dir.file("headless.pbm"), &screen));
+  return screen;
+}
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+// Each dot of a narrow terminal stands for two pixels side by side.
+Framebuffer WidenedPairs(const Framebuffer& screen) {
+  Framebuffer wide = {};
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = 0; x < ScreenWidth; x += 2) {
+      if (PixelIsInk(screen, x, y) || PixelIsInk(screen, x + 1, y)) {
+        wide.bits[y][x >> 3] |= static_cast<uint8_t>(0xC0 >> (x & 7));
+      }
+    }
+  }
+  return wide;
+}
+
+class Tmux {
+ public:
+  Tmux() : socket_("kalvextest-" + std::to_string(getpid()) + "-" + std::to_string(++count_)) {}
+  ~Tmux() { Run("kill-server"); }
+  std::string Run(const std::string& arguments, int* status = nullptr) {
+    return Shell("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null", status);
+  }
+  std::string Capture() { return Run("capture-pane -p -t probe"); }
+
+ private:
+  std::string socket_;
+  static int count_;
+};
+int Tmux::count_ = 0;
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+TEST(DisplayServicesTest, WindowShowsTheSameScreenAndKeysAsHeadless) {
+  if (!ToolAvailable("Xvfb") || !ToolAvailable("xdotool") || !ToolAvailable("xwd")) {
+    GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
+  }
+  TempDir dir;
+  const Framebuffer expected = HeadlessScreen(dir);
+  VirtualDisplay display;
+  ASSERT_TRUE(display.ok());
+  const std::string prefix = dir.file("window");
+  const std::string x = "DISPLAY=" + display.name() + " ";
+  // SDL and the X libraries keep allocations to the end; they are not ours to check.
+  pid_t probe = StartBackground({DISPLAY_PROBE, "window", prefix},
+                                {"DISPLAY=" + display.name(), "ASAN_OPTIONS=detect_leaks=0"}, prefix + ".log");
+  ASSERT_NE(probe, 0);
+  ASSERT_TRUE(WaitFor([&] { return FileExists(prefix + ".pid"); }, 10000)) << ReadFileBytes(prefix + ".log");
+  const std::string window = Trimmed(Shell(x + "xdotool search --name '^Kalvex$' | head -n 1"));
+  ASSERT_FALSE(window.empty());
+  Shell(x + "xdotool windowfocus --sync " + window);
+  SendScript(prefix, [&](const ScriptKey& key) { Shell(x + "xdotool key " + key.xdotool); });
+
+  WindowShot shot;
+  auto shows = [&](int width, int height, const Framebuffer& screen) {
+    return ReadXwd(Shell(x + "xwd -silent -id " + window), &shot) && shot.width == width &&
+           shot.height == height && ScreenDifference(screen, ScreenFromShot(shot)).empty();
+  };
+  EXPECT_TRUE(WaitFor([&] { return shows(1280, 400, expected); }, 5000))
+      << shot.width << "x" << shot.height << ": " << ScreenDifference(expected, ScreenFromShot(shot));
+  // Resized: the largest whole scale that fits, centred.
+  Shell(x + "xdotool windowsize --sync " + window + " 700 420");
+  EXPECT_TRUE(WaitFor([&] { return shows(700, 420, expected); }, 5000))
+      << shot.width << "x" << shot.height << ": " << ScreenDifference(expected, ScreenFromShot(shot));
+  Shell(x + "xdotool key F10");
+  EXPECT_EQ(FinishBackground(probe, 10000), 0) << ReadFileBytes(prefix + ".log");
+  EXPECT_EQ(ReadKeyWords(prefix + ".keys"), ExpectedWords());
+  Framebuffer presented = {};
+  ASSERT_TRUE(ReadScreenPbm(prefix + ".pbm", &presented));
+  EXPECT_EQ(ScreenDifference(expected, presented), "");
+}
+
+TEST(DisplayServicesTest, WindowCannotStartWithoutADisplay) {
+  TempDir dir;
+  ProcessSpec spec;
+  spec.program = DISPLAY_PROBE;
+  spec.args = {"window", dir.file("none")};
+  spec.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY"};
+  spec.env = {"ASAN_OPTIONS=detect_leaks=0"};
+  ProcessRun run = RunProcess(spec);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.err.find("cannot start"), std::string::npos);
+}
+
+TEST(DisplayServicesTest, TerminalShowsTheSameScreenAndKeysAsHeadless) {
+  if (!ToolAvailable("tmux")) GTEST_SKIP() << "needs tmux";
+  TempDir dir;
+  const Framebuffer expected = HeadlessScreen(dir);
+  const std::string prefix = dir.file("terminal");
+  Tmux tmux;
+  tmux.Run("new-session -d -s probe -x 330 -y 60 " + Quoted(std::string(DISPLAY_PROBE) + " terminal " + prefix));
+  ASSERT_TRUE(WaitFor([&] { return FileExists(prefix + ".pid"); }, 10000));
+  SendScript(prefix, [&](const ScriptKey& key) {
+    const bool text = static_cast<unsigned char>(key.tmux[0]) >= 0x80;
+    tmux.Run(std::string("send-keys -t probe ") + (text ? "-l " : "") + Quoted(key.tmux));
+  });
+  std::string pane;
+  auto shows = [&](const Framebuffer& screen, int pixelsPerDot) {
+    pane = tmux.Capture();
+    return ScreenDifference(screen, ScreenFromPaneText(pane, pixelsPerDot)).empty();
+  };
+  EXPECT_TRUE(WaitFor([&] { return shows(expected, 1); }, 5000))
+      << ScreenDifference(expected, ScreenFromPaneText(pane, 1));
+  // Narrower: each dot two pixels wide. Too small: a notice. Wide again: all back.
+  tmux.Run("resize-window -t probe -x 200 -y 55");
+  EXPECT_TRUE(WaitFor([&] { return shows(WidenedPairs(expected), 2); }, 5000))
+      << ScreenDifference(WidenedPairs(expected), ScreenFromPaneText(pane, 2));
+  tmux.Run("resize-window -t probe -x 120 -y 30");
+  EXPECT_TRUE(WaitFor([&] { return tmux.Capture().find("160 x 50") != std::string::npos; }, 5000))
+      << tmux.Capture();
+  tmux.Run("resize-window -t probe -x 330 -y 60");
+  EXPECT_TRUE(WaitFor([&] { return shows(expected, 1); }, 5000))
+      << ScreenDifference(expected, ScreenFromPaneText(pane, 1));
+  tmux.Run("send-keys -t probe F10");
+  ASSERT_TRUE(WaitFor([&] { return FileExists(prefix + ".pbm"); }, 10000));
+  EXPECT_EQ(ReadKeyWords(prefix + ".keys"), ExpectedWords());
+  Framebuffer presented = {};
+  ASSERT_TRUE(WaitFor([&] { return ReadScreenPbm(prefix + ".pbm", &presented); }, 5000));
+  EXPECT_EQ(ScreenDifference(expected, presented), "");
+}
+
+TEST(DisplayServicesTest, TerminalIsRestoredHoweverTheProgramEnds) {
+  if (!ToolAvailable("tmux")) GTEST_SKIP() << "needs tmux";
+  const struct {
+    const char* how;
+    int signalNumber;  // sent to the program, or 0
+    const char* key;   // typed, or nullptr
+    int status;
+  } cases[] = {
+      {"SIGTERM", SIGTERM, nullptr, 128 + SIGTERM},
+      {"SIGHUP", SIGHUP, nullptr, 128 + SIGHUP},
+      {"SIGINT", SIGINT, nullptr, 0},
+      {"Ctrl-C", 0, "C-c", 0},
+      {"F10", 0, "F10", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    TempDir dir;
+    const std::string prefix = dir.file("probe");
+    Tmux tmux;
+    tmux.Run("new-session -d -s probe -x 330 -y 60 " +
+             Quoted("stty -a >" + prefix + ".before; " + DISPLAY_PROBE + " terminal " + prefix + "; echo $? >" +
+                    prefix + ".status; stty -a >" + prefix + ".after; sleep 60"));
+    ASSERT_TRUE(WaitFor([&] { return FileExists(prefix + ".pid"); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return Trimmed(tmux.Run("display -p -t probe '#{alternate_on}'")) == "1"; }, 5000));
+    if (c.signalNumber != 0) {
+      kill(std::stoi(ReadFileBytes(prefix + ".pid")), c.signalNumber);
+    } else {
+      tmux.Run(std::string("send-keys -t probe ") + c.key);
+    }
+    ASSERT_TRUE(WaitFor([&] { return FileExists(prefix + ".after"); }, 10000));
+    EXPECT_EQ(Trimmed(ReadFileBytes(prefix + ".status")), std::to_string(c.status));
+    EXPECT_EQ(ReadFileBytes(prefix + ".after"), ReadFileBytes(prefix + ".before"));
+    EXPECT_EQ(Trimmed(tmux.Run("display -p -t probe '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}'")),
+              "0 1 0");
+  }
+}
+
+}  // namespace

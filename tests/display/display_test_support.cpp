@@ -1,0 +1,253 @@
+// Processes, screenshots and pane text for the display tests.
+#include "display_test_support.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "tests/support/run_process.h"
+
+bool ToolAvailable(const std::string& name) {
+  int status = 0;
+  Shell("command -v " + name + " >/dev/null 2>&1", &status);
+  return status == 0;
+}
+
+std::string Shell(const std::string& command, int* status) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    if (status) *status = -1;
+    return out;
+  }
+  char buffer[4096];
+  size_t count;
+  while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, count);
+  int result = pclose(pipe);
+  if (status) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  return out;
+}
+
+pid_t StartBackground(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                      const std::string& logPath) {
+  pid_t pid = fork();
+  if (pid != 0) return pid < 0 ? 0 : pid;
+  for (const std::string& setting : env) putenv(strdup(setting.c_str()));
+  int devNull = open("/dev/null", O_RDONLY);
+  int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(devNull, 0);
+  dup2(log, 1);
+  dup2(log, 2);
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+int FinishBackground(pid_t pid, int timeoutMs) {
+  int status = 0;
+  bool done = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, timeoutMs);
+  if (!done) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+bool ReadScreenPbm(const std::string& path, Framebuffer* screen) {
+  const std::string bytes = ReadFileBytes(path);
+  const std::string header = "P4\n640 200\n";
+  if (bytes.size() != header.size() + sizeof screen->bits || bytes.compare(0, header.size(), header) != 0) {
+    return false;
+  }
+  std::memcpy(screen->bits, bytes.data() + header.size(), sizeof screen->bits);
+  return true;
+}
+
+std::vector<int> ReadKeyWords(const std::string& path) {
+  std::vector<int> words;
+  const std::string text = ReadFileBytes(path);
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    words.push_back(static_cast<int>(std::strtol(text.substr(start, end - start).c_str(), nullptr, 16)));
+  }
+  return words;
+}
+
+std::string ScreenDifference(const Framebuffer& expected, const Framebuffer& actual) {
+  std::string report;
+  int differing = 0;
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = 0; x < ScreenWidth; ++x) {
+      if (PixelIsInk(expected, x, y) == PixelIsInk(actual, x, y)) continue;
+      if (++differing <= 5) {
+        report += "(" + std::to_string(x) + "," + std::to_string(y) + ") should be " +
+                  (PixelIsInk(expected, x, y) ? "ink; " : "paper; ");
+      }
+    }
+  }
+  if (differing > 0) report += std::to_string(differing) + " pixels differ";
+  return report;
+}
+
+VirtualDisplay::VirtualDisplay() {
+  int numberPipe[2];
+  if (pipe(numberPipe) != 0) return;
+  pid_t pid = fork();
+  if (pid == 0) {
+    int devNull = open("/dev/null", O_RDWR);
+    dup2(devNull, 0);
+    dup2(devNull, 1);
+    dup2(devNull, 2);
+    dup2(numberPipe[1], 3);
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1400x500x24", "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(numberPipe[1]);
+  if (pid < 0) {
+    close(numberPipe[0]);
+    return;
+  }
+  pid_ = pid;
+  std::string number;
+  pollfd readable = {numberPipe[0], POLLIN, 0};
+  char byte;
+  while (poll(&readable, 1, 10000) > 0 && read(numberPipe[0], &byte, 1) == 1 && byte != '\n') number += byte;
+  close(numberPipe[0]);
+  if (!number.empty()) name_ = ":" + number;
+}
+
+VirtualDisplay::~VirtualDisplay() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  if (FinishBackground(pid_, 5000) == -1) return;
+}
+
+namespace {
+
+uint32_t BigEndian32(const std::string& bytes, size_t at) {
+  return (static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) << 24) |
+         (static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 16) |
+         (static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 8) |
+         static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3]));
+}
+
+uint32_t Channel(uint32_t pixel, uint32_t mask) {
+  if (mask == 0) return 0;
+  while (!(mask & 1)) {
+    mask >>= 1;
+    pixel >>= 1;
+  }
+  return pixel & mask & 0xFF;
+}
+
+}  // namespace
+
+bool ReadXwd(const std::string& bytes, WindowShot* shot) {
+  if (bytes.size() < 100) return false;
+  const uint32_t headerSize = BigEndian32(bytes, 0);
+  const uint32_t width = BigEndian32(bytes, 16);
+  const uint32_t height = BigEndian32(bytes, 20);
+  const uint32_t byteOrder = BigEndian32(bytes, 28);
+  const uint32_t bitsPerPixel = BigEndian32(bytes, 44);
+  const uint32_t bytesPerLine = BigEndian32(bytes, 48);
+  const uint32_t masks[3] = {BigEndian32(bytes, 56), BigEndian32(bytes, 60), BigEndian32(bytes, 64)};
+  const uint32_t colours = BigEndian32(bytes, 76);
+  const size_t data = headerSize + static_cast<size_t>(colours) * 12;
+  if (bitsPerPixel != 32 || bytes.size() < data + static_cast<size_t>(bytesPerLine) * height) return false;
+  shot->width = static_cast<int>(width);
+  shot->height = static_cast<int>(height);
+  shot->pixels.assign(static_cast<size_t>(width) * height, 0);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      size_t at = data + static_cast<size_t>(y) * bytesPerLine + x * 4;
+      uint32_t pixel = 0;
+      for (int k = 0; k < 4; ++k) {
+        uint32_t byte = static_cast<uint8_t>(bytes[at + static_cast<size_t>(k)]);
+        pixel |= byteOrder == 0 ? byte << (8 * k) : byte << (8 * (3 - k));
+      }
+      shot->pixels[static_cast<size_t>(y) * width + x] =
+          (Channel(pixel, masks[0]) << 16) | (Channel(pixel, masks[1]) << 8) | Channel(pixel, masks[2]);
+    }
+  }
+  return true;
+}
+
+Framebuffer ScreenFromShot(const WindowShot& shot) {
+  Framebuffer screen = {};
+  int scale = std::min(shot.width / ScreenWidth, shot.height / ScreenHeight);
+  if (scale < 1) return screen;
+  const int left = (shot.width - ScreenWidth * scale) / 2;
+  const int top = (shot.height - ScreenHeight * scale) / 2;
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = 0; x < ScreenWidth; ++x) {
+      // Every pixel of the scaled block must agree: nearest neighbour.
+      int inked = 0;
+      for (int dy = 0; dy < scale; ++dy) {
+        for (int dx = 0; dx < scale; ++dx) {
+          uint32_t rgb = shot.pixels[static_cast<size_t>(top + y * scale + dy) * shot.width + left + x * scale + dx];
+          inked += ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 3 * 128;
+        }
+      }
+      if (inked == scale * scale) screen.bits[y][x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+    }
+  }
+  return screen;
+}
+
+Framebuffer ScreenFromPaneText(const std::string& text, int pixelsPerDot) {
+  static const int dotX[8] = {0, 0, 0, 1, 1, 1, 0, 1};
+  static const int dotY[8] = {0, 1, 2, 0, 1, 2, 3, 3};
+  Framebuffer screen = {};
+  int row = 0;
+  int column = 0;
+  for (size_t at = 0; at < text.size() && row < ScreenHeight / 4;) {
+    unsigned char byte = static_cast<unsigned char>(text[at]);
+    if (byte == '\n') {
+      ++row;
+      column = 0;
+      ++at;
+      continue;
+    }
+    if (byte == 0xE2 && at + 2 < text.size() && (static_cast<unsigned char>(text[at + 1]) & 0xFC) == 0xA0) {
+      int dots = ((static_cast<unsigned char>(text[at + 1]) & 0x03) << 6) |
+                 (static_cast<unsigned char>(text[at + 2]) & 0x3F);
+      for (int dot = 0; dot < 8; ++dot) {
+        if (!((dots >> dot) & 1)) continue;
+        for (int part = 0; part < pixelsPerDot; ++part) {
+          int x = (column * 2 + dotX[dot]) * pixelsPerDot + part;
+          int y = row * 4 + dotY[dot];
+          if (x < ScreenWidth) screen.bits[y][x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+        }
+      }
+      at += 3;
+    } else {
+      // Anything else takes one column: step over a whole UTF-8 character.
+      ++at;
+      while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+    }
+    ++column;
+  }
+  return screen;
+}

@@ -1,0 +1,64 @@
+// Helpers for driving the display probe under Xvfb and tmux.
+#pragma once
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/framebuffer.h"
+
+// True when the program is found on PATH.
+bool ToolAvailable(const std::string& name);
+
+// Runs a shell command, waits, and gives its standard output; *status gets
+// the exit status when given.
+std::string Shell(const std::string& command, int* status = nullptr);
+
+// Starts a program in the background with extra NAME=VALUE settings; its
+// output goes to logPath. 0 when it cannot start.
+pid_t StartBackground(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                      const std::string& logPath);
+// Waits for a background program up to timeoutMs: its exit status, or -1
+// (it is then killed).
+int FinishBackground(pid_t pid, int timeoutMs);
+
+// Polls until the condition holds or timeoutMs have gone.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs);
+
+// A binary PBM of 640 x 200 as written by the probe; false if it is not one.
+bool ReadScreenPbm(const std::string& path, Framebuffer* screen);
+// The key words of a probe's .keys file.
+std::vector<int> ReadKeyWords(const std::string& path);
+// Describes the first differing pixels, or "" when the screens are equal.
+std::string ScreenDifference(const Framebuffer& expected, const Framebuffer& actual);
+
+// An Xvfb server on a free display, stopped at the end.
+class VirtualDisplay {
+ public:
+  VirtualDisplay();
+  ~VirtualDisplay();
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+  bool ok() const { return !name_.empty(); }
+  const std::string& name() const { return name_; }  // e.g. ":3"
+
+ private:
+  pid_t pid_ = 0;
+  std::string name_;
+};
+
+// A screenshot of one X window: 24-bit pixels from xwd.
+struct WindowShot {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;  // 0xRRGGBB
+};
+bool ReadXwd(const std::string& bytes, WindowShot* shot);
+// The screen as the window shows it: scale and centring as the window
+// display draws it, sampled at the middle of each screen pixel.
+Framebuffer ScreenFromShot(const WindowShot& shot);
+
+// The screen as a terminal pane shows it: braille cells from the pane's
+// text (capture-pane -p), `pixelsPerDot` 1 or 2.
+Framebuffer ScreenFromPaneText(const std::string& text, int pixelsPerDot);
