@@ -130,3 +130,20 @@ TEST_F(KalvexSeries, WithoutFilenameNoPlotScriptIsWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// The working folder's own gnuplot.bat, with Debian's gnuplot.
+TEST(KalvexSeriesPlot, WorkingFolderBatchFileMakesARealPlot) {
+  if (!FileExists("/usr/bin/gnuplot")) GTEST_SKIP() << "gnuplot is not installed";
+  WorkdirRun work;
+  work.setSetting("Number", "3");
+  work.setSetting("Delay", "0");
+  ProcessRun r = work.run(KALVEX_PROGRAM, "F4\nF10\n");
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  std::string png = ReadFileBytes(work.dir.file("temperat.png"));
+  ASSERT_GT(png.size(), 1000u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+}  // namespace
