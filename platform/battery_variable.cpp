@@ -45,8 +45,7 @@ bool CheckBatteryVariable() {
   RawBatteryValues raw;
   if (value == nullptr || ParseBatteryVariable(value, &raw)) return true;
   std::fprintf(stderr,
-               "%s=\"%s\" cannot be used: give two raw battery values 0 to 65535 "
-               "as R3,R5, e.g. 53,46\n",
+               "%s=%s: not two raw battery values 0 to 65535 as R3,R5 (e.g. 53,46)\n",
                BatteryVariable, value);
   return false;
 }

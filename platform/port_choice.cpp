@@ -104,8 +104,8 @@ void ForgetPortChoice() { Choice().chosen = false; }
 bool CheckSerialPortVariable() {
   if (ChooseFromVariable()) return true;
   std::fprintf(stderr,
-               "%s=\"%s\" cannot be used: give a serial device path, sim:T with T "
-               "in degrees Celsius, sim:none or sim:stuck\n",
+               "%s=%s: not a serial device path, sim:T (T in degrees Celsius above "
+               "absolute zero), sim:none or sim:stuck\n",
                PortVariable, std::getenv(PortVariable));
   return false;
 }

@@ -3,9 +3,9 @@
 // Linux raises DTR when a tty is opened and, with HUPCL, drops it when the
 // last descriptor closes; the palmtop's port left both lines alone. So the
 // device is opened once per run and its descriptor kept until the process
-// ends: PortClose is only logical, and HUPCL and (against hang-ups from a
-// floating DCD) CLOCAL are set up at that first open, so the run's end leaves
-// DTR as the last step set it. Only the very first open of a run can raise
+// ends: PortClose is only logical. That first open clears HUPCL, so that the
+// run's end leaves DTR as the last step set it, and sets CLOCAL, so that a
+// floating DCD cannot hang the line up. Only the very first open of a run can raise
 // DTR, before the descriptor exists; every reading discharges first anyway.
 // Speed and framing are left as they are: no data ever crosses the line.
 #include <fcntl.h>

@@ -34,8 +34,7 @@ TEST_P(EnvironmentCheck, AcceptsUsableValuesAndNamesTheOthers) {
   } else {
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
     EXPECT_EQ(message.back(), '\n');
-    EXPECT_NE(message.find(c.name), std::string::npos) << message;
-    EXPECT_NE(message.find(std::string("\"") + c.value + "\""), std::string::npos) << message;
+    EXPECT_EQ(message.rfind(std::string(c.name) + "=" + c.value + ": ", 0), 0u) << message;
   }
 }
 
