@@ -1,0 +1,47 @@
+// Shows the settings dialog's description over a drawn background, runs it
+// on the keys of the display service and prints the result and the values.
+// With the argument "background" it draws the background only, so that the
+// screen left after a dialog can be compared with it (PAL_SNAPSHOT).
+#include <cstdio>
+#include <cstring>
+
+#include "platform/dialog.h"
+#include "platform/screen_kit.h"
+#include "tests/dialog/config_dialog_items.h"
+
+static void DrawBackground() {
+  SetInk(1);
+  FillBox(0, 0, 639, 189, 2);
+  EraseBox(20, 60, 320, 170, 0);
+  UseFont(FontLarge);
+  DrawTextAt(30, 85, "Temperature:");
+  UseFont(FontMedium);
+  DrawTextAt(50, 105, "21.5 \xF8" "C");
+  DrawTextAt(50, 125, "294.6 K");
+}
+
+int main(int argc, char** argv) {
+  if (!ScreenOpen(1)) FailAndExit("Init failed - CGAGRAPH not loaded ?", 1);
+  DrawBackground();
+  if (argc > 1 && std::strcmp(argv[1], "background") == 0) {
+    ScreenClose(1);
+    return 0;
+  }
+  Dialog dialog;
+  DialogCreate(dialog, kConfigDialog);
+  DialogShow(dialog, 45, 10, "Config");
+  DialogSetValue(dialog, kNumber, "10");
+  DialogSetValue(dialog, kDelay, "5");
+  DialogSetValue(dialog, kDataFile, "temp.dat");
+  int result = DialogRun(dialog);
+
+  char file[21], dimension[21];
+  DialogGetText(dialog, kDataFile, file, sizeof file);
+  DialogGetText(dialog, kDimension, dimension, sizeof dimension);
+  std::printf("result %d\nnumber %d\ndelay %d\nfile %s\ndimension %s\ngnuplot %d\ncalibration %d\n",
+              result, DialogGetNumber(dialog, kNumber), DialogGetNumber(dialog, kDelay), file,
+              dimension, DialogGetCheck(dialog, kGnuplot), DialogGetCheck(dialog, kCalibration));
+  DialogClose(dialog);
+  ScreenClose(1);
+  return 0;
+}
