@@ -149,7 +149,8 @@ ImageRecord LoadPcxImage(const char* fileName, int keepFlag) {
   layout.rowLength = static_cast<uint16_t>(static_cast<uint16_t>(xmax - xmin + 8) / 8);
   layout.bytesPerLine = ReadWord(header, 66);
   const uint64_t size = RecordHeaderSize + uint64_t{layout.height} * layout.rowLength;
-  if (size > LargestBlock) {
+  // A width or height of 65,536 has no place in the record's 16-bit words.
+  if (xmax == 0xFFFF || ymax == 0xFFFF || size > LargestBlock) {
     fclose(file.stream);
     return {};
   }
