@@ -1,0 +1,94 @@
+// Times whole runs of the programs against /bin/true and reports their peak
+// memory: start-up cost is what a scheduler and a user feel.
+//
+//   process_bench KALVEX KALVLOG WORKDIR
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RunCost {
+  double milliseconds;
+  long peakKilobytes;
+};
+
+RunCost RunOnce(const std::string& program, const std::string& input) {
+  int in[2];
+  if (pipe(in) != 0) std::exit(2);
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    close(in[0]);
+    close(in[1]);
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  if (!input.empty() && write(in[1], input.data(), input.size()) < 0) std::exit(2);
+  close(in[1]);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                  .count();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s failed (status %d)\n", program.c_str(), status);
+    std::exit(1);
+  }
+  return {ms, usage.ru_maxrss};
+}
+
+RunCost Median(const std::string& program, const std::string& input, int runs) {
+  std::vector<double> times;
+  long peak = 0;
+  for (int i = 0; i < runs; ++i) {
+    RunCost c = RunOnce(program, input);
+    times.push_back(c.milliseconds);
+    peak = std::max(peak, c.peakKilobytes);
+  }
+  std::sort(times.begin(), times.end());
+  return {times[times.size() / 2], peak};
+}
+
+bool Report(const char* what, double value, double bound, const char* unit) {
+  bool ok = value <= bound;
+  std::printf("%-44s %8.2f %-8s bound %6.2f  %s\n", what, value, unit, bound, ok ? "ok" : "OVER");
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: process_bench KALVEX KALVLOG WORKDIR\n");
+    return 2;
+  }
+  if (chdir(argv[3]) != 0) return 2;
+  setenv("CGAGRAPH", "headless", 1);
+  setenv("PAL_COM1", "sim:20", 1);
+  constexpr int Runs = 101;
+  RunCost reference = Median("/bin/true", "", Runs);
+  RunCost logger = Median(argv[2], "", Runs);
+  RunCost thermometer = Median(argv[1], "F10\n", Runs);
+  std::printf("/bin/true: %.3f ms; kalvlog: %.3f ms; kalvex to F10: %.3f ms\n",
+              reference.milliseconds, logger.milliseconds, thermometer.milliseconds);
+  bool ok = Report("kalvlog on sim:20 / /bin/true", logger.milliseconds / reference.milliseconds,
+                   3, "x");
+  ok &= Report("kalvex start to F10 / /bin/true",
+               thermometer.milliseconds / reference.milliseconds, 4, "x");
+  ok &= Report("kalvex peak resident memory", thermometer.peakKilobytes / 1024.0, 8, "MiB");
+  return ok ? 0 : 1;
+}
