@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -159,6 +160,60 @@ TEST(DisplayServicesTest, WindowShowsTheSameScreenAndKeysAsHeadless) {
   ASSERT_TRUE(ReadScreenPbm(prefix + ".pbm", &presented));
   EXPECT_EQ(ScreenDifference(expected, presented), "");
 }
+
+#ifdef KIT_PROBE
+// The screen kit's probe, choosing the window by CGAGRAPH: its window and
+// key words as under headless, and the window shows what it snapshots.
+TEST(DisplayServicesTest, KitProbeInAWindowMatchesHeadless) {
+  if (!ToolAvailable("Xvfb") || !ToolAvailable("xdotool") || !ToolAvailable("xwd")) {
+    GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
+  }
+  TempDir dir;
+  ProcessSpec headless;
+  headless.program = KIT_PROBE;
+  headless.env = {"CGAGRAPH=headless", "PAL_SNAPSHOT=" + dir.file("headless.pbm")};
+  headless.input = "F9\nEnter\nF3\ntype x\nF10\n";
+  ProcessRun expected = RunProcess(headless);
+  ASSERT_EQ(expected.exitStatus, 0) << expected.err;
+  Framebuffer expectedScreen = {};
+  ASSERT_TRUE(ReadScreenPbm(dir.file("headless.pbm"), &expectedScreen));
+
+  VirtualDisplay display;
+  ASSERT_TRUE(display.ok());
+  const std::string x = "DISPLAY=" + display.name() + " ";
+  const std::string log = dir.file("window.out");
+  pid_t probe = StartBackground({KIT_PROBE},
+                                {"DISPLAY=" + display.name(), "CGAGRAPH=window",
+                                 "PAL_SNAPSHOT=" + dir.file("window.pbm"), "ASAN_OPTIONS=detect_leaks=0"},
+                                log);
+  ASSERT_NE(probe, 0);
+  std::string window;
+  ASSERT_TRUE(WaitFor([&] {
+    window = Trimmed(Shell(x + "xdotool search --name '^Kalvex$' 2>/dev/null | head -n 1"));
+    return !window.empty();
+  }, 10000));
+  Shell(x + "xdotool windowfocus --sync " + window);
+  const char* keys[] = {"F9", "Return", "F3", "x"};
+  for (size_t index = 0; index < 4; ++index) {
+    Shell(x + "xdotool key " + keys[index]);
+    ASSERT_TRUE(WaitFor([&] {
+      const std::string out = ReadFileBytes(log);
+      return std::count(out.begin(), out.end(), '\n') == static_cast<long>(index + 1);
+    }, 10000)) << ReadFileBytes(log);
+  }
+  WindowShot shot;
+  EXPECT_TRUE(WaitFor([&] {
+    return ReadXwd(Shell(x + "xwd -silent -id " + window), &shot) &&
+           ScreenDifference(expectedScreen, ScreenFromShot(shot)).empty();
+  }, 5000)) << ScreenDifference(expectedScreen, ScreenFromShot(shot));
+  Shell(x + "xdotool key F10");
+  EXPECT_EQ(FinishBackground(probe, 10000), 0);
+  EXPECT_EQ(ReadFileBytes(log), expected.out);
+  Framebuffer snapshot = {};
+  ASSERT_TRUE(ReadScreenPbm(dir.file("window.pbm"), &snapshot));
+  EXPECT_EQ(ScreenDifference(expectedScreen, snapshot), "");
+}
+#endif
 
 TEST(DisplayServicesTest, WindowCannotStartWithoutADisplay) {
   TempDir dir;
