@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "settings/settings_entries.h"
@@ -13,13 +14,16 @@
 
 namespace {
 
-const std::string& WorkDirectory() {
-  static const std::string path = [] {
-    char name[] = "/tmp/fuzz_settings.XXXXXX";
-    if (mkdtemp(name) == nullptr) std::abort();
-    return std::string(name);
-  }();
-  return path;
+// A fresh directory for each input, removed again at its end (libFuzzer may
+// leave without running exit handlers). In memory where there is a tmpfs: a
+// save flushes to disk, which on a real disk would slow the run a hundredfold.
+std::string MakeWorkDirectory() {
+  char inMemory[] = "/dev/shm/fuzz_settings.XXXXXX";
+  char onDisk[] = "/tmp/fuzz_settings.XXXXXX";
+  const char* made = mkdtemp(inMemory);
+  if (made == nullptr) made = mkdtemp(onDisk);
+  if (made == nullptr) std::abort();
+  return made;
 }
 
 void Check(bool condition) {
@@ -29,8 +33,9 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string input = WorkDirectory() + "/kalvex.cfg";
-  const std::string output = WorkDirectory() + "/saved.cfg";
+  const std::string directory = MakeWorkDirectory();
+  const std::string input = directory + "/kalvex.cfg";
+  const std::string output = directory + "/saved.cfg";
   std::FILE* file = std::fopen(input.c_str(), "wb");
   Check(file != nullptr);
   Check(std::fwrite(data, 1, size, file) == size);
@@ -60,5 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SettingsDiscard();
   SettingsLoad(output.c_str());
   SettingsDiscard();
+  unlink(input.c_str());
+  unlink(output.c_str());
+  rmdir(directory.c_str());
   return 0;
 }
