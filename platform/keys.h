@@ -6,6 +6,7 @@ constexpr uint16_t KeyF1 = 0x3B00;
 constexpr uint16_t KeyF3 = 0x3D00;
 constexpr uint16_t KeyF4 = 0x3E00;
 constexpr uint16_t KeyF7 = 0x4100;
+constexpr uint16_t KeyF8 = 0x4200;
 constexpr uint16_t KeyF9 = 0x4300;
 constexpr uint16_t KeyF10 = 0x4400;
 constexpr uint16_t KeyShiftF1 = 0x5400;

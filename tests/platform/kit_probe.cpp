@@ -1,7 +1,10 @@
 // A tiny program on the screen kit: draws a test picture and prints each key
 // word it reads ("%04X") until F10; F9 opens the About-style window until
-// the next key. Runs under every display service.
+// the next key; F8 asks for a block no machine has. Runs under every display
+// service.
+#include <cstddef>
 #include <cstdio>
+#include <new>
 
 #include "platform/keys.h"
 #include "platform/screen_kit.h"
@@ -30,6 +33,10 @@ int main() {
     if (key == KeyF10) break;
     if (key == KeyF9) ShowWindowUntilKey();
     if (key == KeyF3) PauseMs(110);
+    if (key == KeyF8) {
+      void* volatile block = ::operator new(static_cast<size_t>(1) << 62);
+      std::printf("%p\n", block);
+    }
   }
   ScreenClose(1);
   return 0;
