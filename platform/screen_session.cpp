@@ -1,5 +1,6 @@
 // ScreenOpen, ScreenClose, FailAndExit, NextKey and PauseMs: the life of the
 // display service that presents the framebuffer.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,11 @@ void Present() {
 }  // namespace
 
 int ScreenOpen(int) {
+  // Past a file-size limit a write is to fail with EFBIG, so that the
+  // program's own handling runs: a safe save removes its temporary file, a
+  // data line is taken back. The default action would kill the process
+  // half-way instead.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (!CheckSerialPortVariable() || !CheckBatteryVariable() || !CheckSnapshotVariable())
     std::exit(BadEnvironmentExitStatus);
   InstallKitAllocator();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,6 +61,11 @@ ProcessRun RunProcess(const ProcessSpec& spec) {
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
     setsid();  // no controlling terminal: the programs must not find ours
     if (!spec.workDir.empty() && chdir(spec.workDir.c_str()) != 0) _exit(126);
+    if (spec.fileSizeLimit >= 0) {
+      const rlim_t bytes = static_cast<rlim_t>(spec.fileSizeLimit);
+      const rlimit limit{bytes, bytes};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

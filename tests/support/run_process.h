@@ -17,6 +17,7 @@ struct ProcessSpec {
   std::string input;                  // written to standard input, which is then closed
   std::string workDir;                // current directory of the process; empty: ours
   int timeoutSeconds = 60;            // killed after that (exitStatus 128 + 9)
+  long fileSizeLimit = -1;            // RLIMIT_FSIZE of the process in bytes; -1: ours
 };
 
 ProcessRun RunProcess(const ProcessSpec& spec);
