@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -86,7 +87,16 @@ int UartKind() {
   return UartKindUnknown;
 }
 
+// Whether the path still names the device the kept descriptor has open. A
+// port that was unplugged or unlinked since must not go on giving readings.
+bool PathStillNamesDevice() {
+  struct stat named, held;
+  return stat(device.path.c_str(), &named) == 0 && fstat(device.fd, &held) == 0 &&
+         S_ISCHR(named.st_mode) && named.st_rdev == held.st_rdev;
+}
+
 int OpenDevice() {
+  if (device.fd >= 0 && !PathStillNamesDevice()) ForgetDescriptor();
   if (device.fd < 0 && !OpenDescriptor()) return 0;
   device.lineStates = ReadLineStates(device.fd);
   if (device.lineStates < 0) {  // unplugged since the last step
