@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -38,8 +39,11 @@ bool WriteDataLine(int fd, const char* line) {
   // A full disk or a size limit: leave no broken line behind. An appending
   // file may have grown by another run's line meanwhile, so only a file that
   // still ends with our piece is cut back.
+  // A short write sets no errno: the storage ran out part-way.
+  const int reason = written < 0 ? errno : ENOSPC;
   if (written > 0 && before >= 0 && lseek(fd, 0, SEEK_END) == before + written)
     (void)!ftruncate(fd, before);
+  errno = reason;
   return false;
 }
 

@@ -15,7 +15,8 @@ int OpenDataFile(const char* fileName, bool append);
 void FormatSeriesLine(char* line, int size, int counter, double value);
 void FormatLoggerLine(char* line, int size, double value);
 // One write, so that appending runs never interleave; a line that could not
-// be written whole is taken back. False when the line is not in the file.
+// be written whole is taken back. False when the line is not in the file,
+// with errno telling why.
 bool WriteDataLine(int fd, const char* line);
 // False when the file could not be closed cleanly.
 bool CloseDataFile(int fd);

@@ -1,6 +1,8 @@
 // kalvlog: one reading per start, appended to the data file; for a
 // scheduler, so it reads no key and waits for nothing.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/data_file.h"
@@ -29,6 +31,7 @@ int main() {
   SettingsLoad("kalvex.cfg");
   TakeSettings(settings);
   int fd = OpenDataFile(settings.Filename, true);
+  int fileError = fd < 0 ? errno : 0;  // the reason, told once the screen is back
 
   UseFont(FontMedium);
   EraseBox(280, 105, 380, 155, 0);
@@ -50,8 +53,12 @@ int main() {
     char line[400];
     FormatLoggerLine(line, sizeof line, value);
     lineLost = !WriteDataLine(fd, line);
+    if (lineLost) fileError = errno;
   }
-  if (fd >= 0 && !CloseDataFile(fd)) lineLost = true;
+  if (fd >= 0 && !CloseDataFile(fd)) {
+    lineLost = true;
+    fileError = errno;
+  }
 
   std::string fileName = settings.Filename ? settings.Filename : "";
   SettingsDiscard();
@@ -64,7 +71,8 @@ int main() {
     if (fileName.empty())
       std::fprintf(stderr, "kalvlog: no data file: kalvex.cfg sets no Filename in [Series]\n");
     else
-      std::fprintf(stderr, "kalvlog: cannot write the data file %s\n", fileName.c_str());
+      std::fprintf(stderr, "kalvlog: cannot write the data file %s: %s\n", fileName.c_str(),
+                   std::strerror(fileError));
     return DataFileStatus;
   }
   return 0;
