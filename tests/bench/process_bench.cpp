@@ -69,6 +69,20 @@ bool Report(const char* what, double value, double bound, const char* unit) {
   return ok;
 }
 
+// Peak memory of kalvex running a series of that many readings without
+// delay or plot; rewrites the working folder's kalvex.cfg for it.
+RunCost SeriesCost(const std::string& kalvex, int readings) {
+  std::FILE* cfg = std::fopen("kalvex.cfg", "wb");
+  if (!cfg) std::exit(2);
+  std::fprintf(cfg,
+               "[Physics]\r\nm=3.181543e+03\r\nb=-2.335759e+00\r\n[Series]\r\nNumber=%d\r\n"
+               "Delay=0\r\nWriteToFile=1\r\nDimension=1\r\nFilename=temperat.dat\r\n"
+               "ExecuteGnuplot=0\r\n",
+               readings);
+  std::fclose(cfg);
+  return Median(kalvex, "F4\nF10\n", 11);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,5 +104,10 @@ int main(int argc, char** argv) {
   ok &= Report("kalvex start to F10 / /bin/true",
                thermometer.milliseconds / reference.milliseconds, 4, "x");
   ok &= Report("kalvex peak resident memory", thermometer.peakKilobytes / 1024.0, 8, "MiB");
+  // A long series must not grow: its peak against a short one's.
+  RunCost shortSeries = SeriesCost(argv[1], 10);
+  RunCost longSeries = SeriesCost(argv[1], 1000);
+  ok &= Report("series of 1,000 over 10 readings, peak memory",
+               (longSeries.peakKilobytes - shortSeries.peakKilobytes) / 1024.0, 1, "MiB");
   return ok ? 0 : 1;
 }

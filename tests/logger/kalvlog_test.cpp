@@ -82,7 +82,7 @@ TEST_F(Kalvlog, UnwritableDataFileFails) {
 }
 
 TEST_F(Kalvlog, ConcurrentRunsLoseNoLine) {
-  constexpr int Runs = 200, AtOnce = 4;
+  constexpr int Runs = 1000, AtOnce = 4;
   for (int started = 0; started < Runs; started += AtOnce) {
     std::vector<pid_t> children;
     for (int k = 0; k < AtOnce; ++k) {
