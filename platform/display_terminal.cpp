@@ -49,7 +49,7 @@ struct TerminalState {
   std::string pending;  // bytes read but not yet a key
   long lastByteMs = 0;
   std::deque<uint16_t> ready;
-  bool endRequested = false;
+  bool endRequested = false;  // outlives a stop and start: the plot hand-off keeps a Ctrl-C
   BrailleLayout layout;
   int columns = 0;
   int rows = 0;
@@ -263,7 +263,6 @@ bool Start() {
   shared.wakeWrite = wake[1];
   shared.resized = 0;
   shared.interrupted = 0;
-  state.endRequested = false;
   state.presented = false;
   InstallHandlers();
 

@@ -20,7 +20,7 @@ struct WindowState {
   const SdlLibrary* sdl = nullptr;
   SDL_Window* window = nullptr;
   std::deque<uint16_t> ready;
-  bool endRequested = false;
+  bool endRequested = false;  // outlives a stop and start: the plot hand-off keeps a close
   Framebuffer lastScreen = {};
 };
 WindowState state;
@@ -173,7 +173,6 @@ bool Start() {
   sdl->StartTextInput();
   state.sdl = sdl;
   state.window = window;
-  state.endRequested = false;
   state.ready.clear();
   std::memset(&state.lastScreen, 0, sizeof state.lastScreen);
   Draw();
