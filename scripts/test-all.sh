@@ -22,4 +22,4 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$top/build/asan" --output-on-failure -j"$jobs"
 
 echo "== fuzz smoke"
-"$top/scripts/fuzz.sh" "${KALVEX_FUZZ_SECONDS:-20}"
+"$top/scripts/fuzz.sh" "${KALVEX_FUZZ_SECONDS:-30}"
