@@ -101,3 +101,21 @@ TEST_F(KalvexMainScreen, RunsWithoutItsPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+// A DSR already high when charging starts measures nothing: no 545 degrees.
+TEST(KalvexStuckSensor, IsShownAsAFaultAndWritesNoLine) {
+  WorkdirRun work;
+  work.setSetting("Number", "2");
+  work.setSetting("Delay", "0");
+  work.setSetting("ExecuteGnuplot", "0");
+  ProcessRun r = work.run(KALVEX_PROGRAM, "F4\nsnap stuck.pbm\nF10\n", {"PAL_COM1=sim:stuck"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  Framebuffer s{};
+  ASSERT_TRUE(ReadPbmSnapshot(work.dir.file("stuck.pbm"), s));
+  EXPECT_TRUE(AreaShowsText(s, 50, 170, FontMedium, "sensor not answering"));
+  EXPECT_EQ(ReadFileBytes(work.dir.file("temperat.dat")), "");
+}
+
+}  // namespace

@@ -73,7 +73,7 @@ struct FaultCase {
 
 class SensorFaultMark : public SensorCycle, public testing::WithParamInterface<FaultCase> {};
 
-TEST_P(SensorFaultMark, MarksOnlyADsrThatNeverRose) {
+TEST_P(SensorFaultMark, MarksADsrThatNeverRoseOrWasHighAtOnce) {
   UseScriptedPort({true, GetParam().dsrHighFromPoll});
   bool fault = !GetParam().fault;
   MeasureTemperature(4000, -6, 0, &fault);
@@ -81,7 +81,7 @@ TEST_P(SensorFaultMark, MarksOnlyADsrThatNeverRose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DsrAt, SensorFaultMark,
-                         testing::Values(FaultCase{1, false}, FaultCase{1000, false},
+                         testing::Values(FaultCase{1, true}, FaultCase{2, false}, FaultCase{1000, false},
                                          FaultCase{9999, false}, FaultCase{Never, true}));
 
 TEST_F(SensorCycle, NeverSeenDsrGivesTheLongTimeItStandsFor) {
