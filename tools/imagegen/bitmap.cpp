@@ -68,3 +68,12 @@ void Paste(Bitmap& target, const Bitmap& source, int x, int y) {
     }
   }
 }
+
+std::string PackedRows(const Bitmap& bitmap) {
+  const int rowLength = (bitmap.width + 7) / 8;
+  std::string bytes(static_cast<size_t>(rowLength * bitmap.height), '\0');
+  for (int y = 0; y < bitmap.height; ++y)
+    for (int x = 0; x < bitmap.width; ++x)
+      if (IsInk(bitmap, x, y)) bytes[static_cast<size_t>(y * rowLength + x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+  return bytes;
+}

@@ -1,6 +1,7 @@
 // A picture as the generator draws it: one byte per pixel, 1 = ink.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct Bitmap {
@@ -22,3 +23,6 @@ void FillDisc(Bitmap& bitmap, double cx, double cy, double radius, int colour);
 void ShadeRect(Bitmap& bitmap, int x1, int y1, int x2, int y2);
 // Copies every pixel of the source, background included, to (x, y).
 void Paste(Bitmap& target, const Bitmap& source, int x, int y);
+// The rows packed eight pixels a byte, leftmost in the top bit, 1 = ink, each
+// row (width + 7) / 8 bytes: the layout of image records and PBM files.
+std::string PackedRows(const Bitmap& bitmap);

@@ -61,14 +61,6 @@ Bitmap AboutWindowPreview(const PictureSet& pictures) {
 }
 
 std::string EncodePbm(const Bitmap& bitmap) {
-  std::string bytes = "P4\n" + std::to_string(bitmap.width) + " " + std::to_string(bitmap.height) + "\n";
-  const int rowLength = (bitmap.width + 7) / 8;
-  for (int y = 0; y < bitmap.height; ++y) {
-    std::string row(static_cast<size_t>(rowLength), '\0');
-    for (int x = 0; x < bitmap.width; ++x) {
-      if (IsInk(bitmap, x, y)) row[static_cast<size_t>(x / 8)] = static_cast<char>(row[static_cast<size_t>(x / 8)] | (0x80 >> (x % 8)));
-    }
-    bytes += row;
-  }
-  return bytes;
+  return "P4\n" + std::to_string(bitmap.width) + " " + std::to_string(bitmap.height) + "\n" +
+         PackedRows(bitmap);
 }
