@@ -12,36 +12,17 @@
 #include "platform/framebuffer.h"
 #include "platform/screen_kit.h"
 #include "tests/dialog/config_dialog_items.h"
+#include "tests/support/screen_fixture.h"
 
 namespace {
 
 constexpr int kClientX1 = 47, kClientY1 = 22, kClientX2 = 581, kClientY2 = 178;
 constexpr int kFieldLeft = 47 + 291;
 
-class DialogScreen : public ::testing::Test {
+class DialogScreen : public BlankScreen {
  protected:
-  void SetUp() override {
-    TheFramebuffer() = Framebuffer{};
-    ResetDrawingState();
-  }
   void TearDown() override { DialogClose(dialog_); }
 
-  static bool Ink(int x, int y) { return PixelIsInk(TheFramebuffer(), x, y); }
-  static int CountInk(int x1, int y1, int x2, int y2) {
-    int count = 0;
-    for (int y = y1; y <= y2; ++y)
-      for (int x = x1; x <= x2; ++x) count += Ink(x, y);
-    return count;
-  }
-  // A screen full of detail, so every pixel drawn over can be told apart.
-  static void DrawBusyScreen() {
-    uint32_t seed = 2001;
-    for (auto& row : TheFramebuffer().bits)
-      for (uint8_t& byte : row) {
-        seed = seed * 1103515245u + 12345u;
-        byte = static_cast<uint8_t>(seed >> 16);
-      }
-  }
   // The text as the kit draws it alone on a blank screen, compared cell by
   // cell with the screen as it stands; inverted: background-coloured on ink.
   // The last column is left out: a cursor bar may stand there.

@@ -3,7 +3,7 @@
 
 #include "platform/font.h"
 #include "platform/screen_kit.h"
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 namespace {
 using DrawingTest = BlankScreen;

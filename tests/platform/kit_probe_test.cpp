@@ -4,7 +4,7 @@
 
 #include "platform/screen_kit.h"
 #include "probe_scene.h"
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/run_process.h"
 
 namespace {

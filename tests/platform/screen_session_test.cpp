@@ -4,7 +4,7 @@
 
 #include "platform/screen_kit.h"
 #include "tests/support/run_process.h"
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 namespace {
 class ScreenSessionTest : public BlankScreen {

@@ -6,7 +6,7 @@
 
 #include "platform/snapshot.h"
 #include "tests/support/run_process.h"
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 namespace {
 class SnapshotTest : public BlankScreen {

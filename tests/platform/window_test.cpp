@@ -5,20 +5,11 @@
 #include "platform/font.h"
 #include "platform/screen_kit.h"
 #include "platform/window_geometry.h"
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 namespace {
 class AboutWindowTest : public BlankScreen {
  protected:
-  // A screen full of detail, so every pixel a window touches can be told apart.
-  static void DrawBusyScreen() {
-    uint32_t seed = 12345;
-    for (auto& row : TheFramebuffer().bits)
-      for (uint8_t& byte : row) {
-        seed = seed * 1103515245u + 12345u;
-        byte = static_cast<uint8_t>(seed >> 16);
-      }
-  }
   static bool TitleInk(int x, int y) {
     const int column = x - 295, row = y - 31;
     if (column < 0 || column >= 50 || row < 0 || row >= 11) return false;

@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/drawing_state.h"
@@ -22,6 +23,15 @@ class BlankScreen : public ::testing::Test {
   }
   static int CountAllInk() { return CountInk(0, 0, ScreenWidth - 1, ScreenHeight - 1); }
   static void FillScreen(uint8_t byte) { std::memset(TheFramebuffer().bits, byte, sizeof TheFramebuffer().bits); }
+  // A screen full of detail, so every pixel drawn over can be told apart.
+  static void DrawBusyScreen() {
+    uint32_t seed = 12345;
+    for (auto& row : TheFramebuffer().bits)
+      for (uint8_t& byte : row) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(seed >> 16);
+      }
+  }
   // Ink of the screen-aligned checker: rows with even y 55h, odd y AAh.
   static bool CheckerInk(int x, int y) { return ((y & 1) == 0) == ((x & 1) == 1); }
 };
