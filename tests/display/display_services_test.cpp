@@ -87,11 +87,6 @@ Framebuffer HeadlessScreen(const TempDir& dir) {
   return screen;
 }
 
-std::string Trimmed(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  return text;
-}
-
 // Each dot of a narrow terminal stands for two pixels side by side.
 Framebuffer WidenedPairs(const Framebuffer& screen) {
   Framebuffer wide = {};
@@ -104,23 +99,6 @@ Framebuffer WidenedPairs(const Framebuffer& screen) {
   }
   return wide;
 }
-
-class Tmux {
- public:
-  Tmux() : socket_("kalvextest-" + std::to_string(getpid()) + "-" + std::to_string(++count_)) {}
-  ~Tmux() { Run("kill-server"); }
-  std::string Run(const std::string& arguments, int* status = nullptr) {
-    return Shell("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null", status);
-  }
-  std::string Capture() { return Run("capture-pane -p -t probe"); }
-
- private:
-  std::string socket_;
-  static int count_;
-};
-int Tmux::count_ = 0;
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 TEST(DisplayServicesTest, WindowShowsTheSameScreenAndKeysAsHeadless) {
   if (!ToolAvailable("Xvfb") || !ToolAvailable("xdotool") || !ToolAvailable("xwd")) {
@@ -187,11 +165,8 @@ TEST(DisplayServicesTest, KitProbeInAWindowMatchesHeadless) {
                                  "PAL_SNAPSHOT=" + dir.file("window.pbm"), "ASAN_OPTIONS=detect_leaks=0"},
                                 log);
   ASSERT_NE(probe, 0);
-  std::string window;
-  ASSERT_TRUE(WaitFor([&] {
-    window = Trimmed(Shell(x + "xdotool search --name '^Kalvex$' 2>/dev/null | head -n 1"));
-    return !window.empty();
-  }, 10000));
+  const std::string window = WaitForKalvexWindow(display.name());
+  ASSERT_FALSE(window.empty());
   Shell(x + "xdotool windowfocus --sync " + window);
   const char* keys[] = {"F9", "Return", "F3", "x"};
   for (size_t index = 0; index < 4; ++index) {
@@ -284,8 +259,7 @@ TEST(DisplayServicesTest, TerminalIsRestoredHoweverTheProgramEnds) {
     const std::string prefix = dir.file("probe");
     Tmux tmux;
     tmux.Run("new-session -d -s probe -x 330 -y 60 " +
-             Quoted("stty -a >" + prefix + ".before; " + DISPLAY_PROBE + " terminal " + prefix + "; echo $? >" +
-                    prefix + ".status; stty -a >" + prefix + ".after; sleep 60"));
+             Quoted(BetweenSttyChecks(std::string(DISPLAY_PROBE) + " terminal " + prefix, prefix)));
     ASSERT_TRUE(WaitFor([&] { return FileExists(prefix + ".pid"); }, 10000));
     ASSERT_TRUE(WaitFor([&] { return Trimmed(tmux.Run("display -p -t probe '#{alternate_on}'")) == "1"; }, 5000));
     if (c.signalNumber != 0) {
@@ -293,11 +267,10 @@ TEST(DisplayServicesTest, TerminalIsRestoredHoweverTheProgramEnds) {
     } else {
       tmux.Run(std::string("send-keys -t probe ") + c.key);
     }
-    ASSERT_TRUE(WaitFor([&] { return FileExists(prefix + ".after"); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return SttyChecksDone(prefix); }, 10000));
     EXPECT_EQ(Trimmed(ReadFileBytes(prefix + ".status")), std::to_string(c.status));
     EXPECT_EQ(ReadFileBytes(prefix + ".after"), ReadFileBytes(prefix + ".before"));
-    EXPECT_EQ(Trimmed(tmux.Run("display -p -t probe '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}'")),
-              "0 1 0");
+    EXPECT_EQ(tmux.Modes(), "0 1 0");
   }
 }
 

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -73,6 +74,13 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 bool ReadScreenPbm(const std::string& path, Framebuffer* screen) {
   const std::string bytes = ReadFileBytes(path);
@@ -142,6 +150,30 @@ VirtualDisplay::~VirtualDisplay() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   if (FinishBackground(pid_, 5000) == -1) return;
+}
+
+std::string WaitForKalvexWindow(const std::string& display) {
+  std::string window;
+  WaitFor([&] {
+    window = Trimmed(Shell("DISPLAY=" + display + " xdotool search --name '^Kalvex$' 2>/dev/null | head -n 1"));
+    return !window.empty();
+  }, 10000);
+  return window;
+}
+
+bool CloseWindowAsTheUser(const std::string& display, const std::string& window) {
+  Display* connection = XOpenDisplay(display.c_str());
+  if (connection == nullptr) return false;
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = std::stoul(window);
+  event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(connection, event.xclient.window, False, NoEventMask, &event) != 0;
+  XCloseDisplay(connection);  // flushes the event
+  return sent;
 }
 
 namespace {
@@ -251,3 +283,27 @@ Framebuffer ScreenFromPaneText(const std::string& text, int pixelsPerDot) {
   }
   return screen;
 }
+
+Tmux::Tmux() {
+  static int count = 0;
+  socket_ = "kalvextest-" + std::to_string(getpid()) + "-" + std::to_string(++count);
+}
+
+Tmux::~Tmux() { Run("kill-server"); }
+
+std::string Tmux::Run(const std::string& arguments, int* status) {
+  return Shell("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null", status);
+}
+
+std::string Tmux::Capture() { return Run("capture-pane -p -t probe"); }
+
+std::string Tmux::Modes() {
+  return Trimmed(Run("display -p -t probe '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}'"));
+}
+
+std::string BetweenSttyChecks(const std::string& command, const std::string& prefix) {
+  return "stty -a >" + prefix + ".before; " + command + "; echo $? >" + prefix + ".status; stty -a >" + prefix +
+         ".after; sleep 60";
+}
+
+bool SttyChecksDone(const std::string& prefix) { return !ReadFileBytes(prefix + ".after").empty(); }

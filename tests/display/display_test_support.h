@@ -1,4 +1,4 @@
-// Helpers for driving the display probe under Xvfb and tmux.
+// Helpers for driving the display probe and the programs under Xvfb and tmux.
 #pragma once
 #include <sys/types.h>
 
@@ -26,6 +26,11 @@ int FinishBackground(pid_t pid, int timeoutMs);
 // Polls until the condition holds or timeoutMs have gone.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs);
 
+// Without trailing line ends and spaces.
+std::string Trimmed(std::string text);
+// In single quotes for the shell; text holds none itself.
+std::string Quoted(const std::string& text);
+
 // A binary PBM of 640 x 200 as written by the probe; false if it is not one.
 bool ReadScreenPbm(const std::string& path, Framebuffer* screen);
 // The key words of a probe's .keys file.
@@ -48,6 +53,12 @@ class VirtualDisplay {
   std::string name_;
 };
 
+// The id of the window titled Kalvex once it is there (up to 10 s), or "".
+std::string WaitForKalvexWindow(const std::string& display);
+// Asks the window to close as a window manager does for the user's close
+// button: WM_DELETE_WINDOW. False when the display cannot be reached.
+bool CloseWindowAsTheUser(const std::string& display, const std::string& window);
+
 // A screenshot of one X window: 24-bit pixels from xwd.
 struct WindowShot {
   int width = 0;
@@ -62,3 +73,27 @@ Framebuffer ScreenFromShot(const WindowShot& shot);
 // The screen as a terminal pane shows it: braille cells from the pane's
 // text (capture-pane -p), `pixelsPerDot` 1 or 2.
 Framebuffer ScreenFromPaneText(const std::string& text, int pixelsPerDot);
+
+// A tmux server of its own, stopped at the end; its one session is "probe".
+class Tmux {
+ public:
+  Tmux();
+  ~Tmux();
+  Tmux(const Tmux&) = delete;
+  Tmux& operator=(const Tmux&) = delete;
+  std::string Run(const std::string& arguments, int* status = nullptr);
+  std::string Capture();  // the pane's text
+  // "alternate screen, cursor shown, keypad mode" of the pane: "0 1 0" in
+  // a terminal's normal mode.
+  std::string Modes();
+
+ private:
+  std::string socket_;
+};
+
+// A shell command line running `command` between two `stty -a`: into
+// prefix.before and prefix.after, its exit status into prefix.status.
+// The pane stays afterwards, for its modes to be read.
+std::string BetweenSttyChecks(const std::string& command, const std::string& prefix);
+// True once prefix.after is written: a file only created is not yet.
+bool SttyChecksDone(const std::string& prefix);

@@ -1,0 +1,279 @@
+// kalvex itself in a window under Xvfb and in a terminal under tmux: the
+// same screens and the same saved settings as its headless runs of the same
+// keys; the terminal given back on SIGTERM and SIGHUP; a series that the
+// user ends by closing the window or by Ctrl-C still writes every line.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "display_test_support.h"
+#include "tests/support/run_process.h"
+#include "tests/support/workdir_run.h"
+
+namespace {
+
+struct ServiceKey {
+  const char* headless;  // a line of the headless key script
+  const char* xdotool;   // the key as xdotool names it
+  const char* tmux;      // the key as tmux send-keys names it
+};
+
+struct KeyScript {
+  const char* name;
+  std::vector<ServiceKey> keys;  // up to the screen compared
+  int endingF10s;                // F10 presses that then end the program
+};
+
+const KeyScript Scripts[] = {
+    {"Reading", {{"F3", "F3", "F3"}}, 1},
+    // The first F10 accepts the dialog and saves, the second ends.
+    {"SettingsDialog",
+     {{"F7", "F7", "F7"},
+      {"Up", "Up", "Up"},
+      {"Backspace", "BackSpace", "BSpace"},
+      {"type 7", "7", "7"},
+      {"Tab", "Tab", "Tab"},
+      {"Backspace", "BackSpace", "BSpace"},
+      {"type 3", "3", "3"}},
+     2},
+};
+
+bool WindowToolsAvailable() { return ToolAvailable("Xvfb") && ToolAvailable("xdotool") && ToolAvailable("xwd"); }
+
+// Writes a script that runs kalvex in the working folder with `service` on
+// the simulated sensor at 20 degrees; kalvex's process id goes to
+// scratch's kalvex.pid.
+std::string KalvexScript(const WorkdirRun& work, const TempDir& scratch, const std::string& service) {
+  const std::string path = scratch.file("kalvex.sh");
+  // SDL and the X libraries keep allocations to the end; they are not ours to check.
+  const std::string leaks = service == "window" ? " ASAN_OPTIONS=detect_leaks=0" : "";
+  WriteFileBytes(path, "cd " + work.dir.path() + " || exit 1\necho $$ >" + scratch.file("kalvex.pid") +
+                           "\nexec env -u PAL_SNAPSHOT -u PAL_BATTERY CGAGRAPH=" + service + " PAL_COM1=sim:20" +
+                           leaks + " " + KALVEX_PROGRAM + "\n");
+  return path;
+}
+
+// A background kalvex: ended with SIGKILL if a test stops before it is reaped.
+struct Kalvex {
+  pid_t pid = 0;
+  std::string log;
+  Kalvex() = default;
+  Kalvex(const Kalvex&) = delete;
+  Kalvex& operator=(const Kalvex&) = delete;
+  ~Kalvex() {
+    if (pid > 0 && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+  }
+  int Finish(int timeoutMs) {
+    const int status = FinishBackground(pid, timeoutMs);
+    pid = 0;
+    return status;
+  }
+};
+
+// Starts kalvex in a window of `display` and gives it the keyboard; the
+// window's id, or "" when none came.
+std::string StartInWindow(const WorkdirRun& work, const TempDir& scratch, const VirtualDisplay& display,
+                          Kalvex* kalvex) {
+  kalvex->log = scratch.file("window.log");
+  kalvex->pid = StartBackground({"sh", KalvexScript(work, scratch, "window")}, {"DISPLAY=" + display.name()},
+                                kalvex->log);
+  if (kalvex->pid == 0) return "";
+  const std::string window = WaitForKalvexWindow(display.name());
+  if (!window.empty()) Shell("DISPLAY=" + display.name() + " xdotool windowfocus --sync " + window);
+  return window;
+}
+
+void PressInWindow(const VirtualDisplay& display, const std::string& key) {
+  Shell("DISPLAY=" + display.name() + " xdotool key " + key);
+}
+
+// "" once the window shows `screen` (polled up to 5 s), else how it differs.
+std::string WindowDifference(const VirtualDisplay& display, const std::string& window, const Framebuffer& screen) {
+  std::string difference = "no screenshot";
+  WaitFor([&] {
+    WindowShot shot;
+    if (ReadXwd(Shell("DISPLAY=" + display.name() + " xwd -silent -id " + window), &shot)) {
+      difference = ScreenDifference(screen, ScreenFromShot(shot));
+    }
+    return difference.empty();
+  }, 5000);
+  return difference;
+}
+
+// Starts kalvex in the tmux session between two `stty -a` (prefix "pane"
+// in scratch); true once it has taken the terminal.
+bool StartInTerminal(Tmux& tmux, const WorkdirRun& work, const TempDir& scratch) {
+  const std::string command = "sh " + KalvexScript(work, scratch, "terminal");
+  tmux.Run("new-session -d -s probe -x 330 -y 60 " + Quoted(BetweenSttyChecks(command, scratch.file("pane"))));
+  return WaitFor([&] { return Trimmed(tmux.Run("display -p -t probe '#{alternate_on}'")) == "1"; }, 10000);
+}
+
+void PressInTerminal(Tmux& tmux, const std::string& key) { tmux.Run("send-keys -t probe " + Quoted(key)); }
+
+// "" once the pane shows `screen` (polled up to 5 s), else how it differs.
+std::string PaneDifference(Tmux& tmux, const Framebuffer& screen) {
+  std::string difference;
+  WaitFor([&] {
+    difference = ScreenDifference(screen, ScreenFromPaneText(tmux.Capture(), 1));
+    return difference.empty();
+  }, 5000);
+  return difference;
+}
+
+// kalvex's exit status in the pane, once the pane's shell has gone on; -1
+// if it does not end within timeoutMs.
+int TerminalStatus(const TempDir& scratch, int timeoutMs) {
+  if (!WaitFor([&] { return SttyChecksDone(scratch.file("pane")); }, timeoutMs)) return -1;
+  return std::stoi(ReadFileBytes(scratch.file("pane.status")));
+}
+
+void ExpectTerminalGivenBack(Tmux& tmux, const TempDir& scratch) {
+  EXPECT_EQ(ReadFileBytes(scratch.file("pane.after")), ReadFileBytes(scratch.file("pane.before")));
+  // tmux reads the program's last output on its own time.
+  EXPECT_TRUE(WaitFor([&] { return tmux.Modes() == "0 1 0"; }, 2000)) << tmux.Modes();
+}
+
+struct HeadlessRun {
+  Framebuffer screen = {};  // at the point where the script ends
+  std::string settings;     // kalvex.cfg once the program has ended
+};
+
+HeadlessRun RunHeadless(const KeyScript& script) {
+  WorkdirRun work;
+  std::string input;
+  for (const ServiceKey& key : script.keys) input += std::string(key.headless) + "\n";
+  input += "snap screen.pbm\n";
+  for (int press = 0; press < script.endingF10s; ++press) input += "F10\n";
+  const ProcessRun run = work.run(KALVEX_PROGRAM, input);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  HeadlessRun result;
+  EXPECT_TRUE(ReadScreenPbm(work.dir.file("screen.pbm"), &result.screen));
+  result.settings = ReadFileBytes(work.dir.file("kalvex.cfg"));
+  return result;
+}
+
+class KalvexScriptTest : public ::testing::TestWithParam<KeyScript> {};
+
+TEST_P(KalvexScriptTest, WindowShowsAndSavesWhatHeadlessDoes) {
+  if (!WindowToolsAvailable()) GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
+  const HeadlessRun expected = RunHeadless(GetParam());
+  VirtualDisplay display;
+  ASSERT_TRUE(display.ok());
+  WorkdirRun work;
+  TempDir scratch;
+  Kalvex kalvex;
+  const std::string window = StartInWindow(work, scratch, display, &kalvex);
+  ASSERT_FALSE(window.empty()) << ReadFileBytes(kalvex.log);
+  for (const ServiceKey& key : GetParam().keys) PressInWindow(display, key.xdotool);
+  EXPECT_EQ(WindowDifference(display, window, expected.screen), "");
+  for (int press = 0; press < GetParam().endingF10s; ++press) PressInWindow(display, "F10");
+  EXPECT_EQ(kalvex.Finish(10000), 0) << ReadFileBytes(kalvex.log);
+  EXPECT_EQ(ReadFileBytes(work.dir.file("kalvex.cfg")), expected.settings);
+}
+
+TEST_P(KalvexScriptTest, TerminalShowsAndSavesWhatHeadlessDoes) {
+  if (!ToolAvailable("tmux")) GTEST_SKIP() << "needs tmux";
+  const HeadlessRun expected = RunHeadless(GetParam());
+  WorkdirRun work;
+  TempDir scratch;
+  Tmux tmux;
+  ASSERT_TRUE(StartInTerminal(tmux, work, scratch)) << tmux.Capture();
+  for (const ServiceKey& key : GetParam().keys) PressInTerminal(tmux, key.tmux);
+  EXPECT_EQ(PaneDifference(tmux, expected.screen), "");
+  for (int press = 0; press < GetParam().endingF10s; ++press) PressInTerminal(tmux, "F10");
+  EXPECT_EQ(TerminalStatus(scratch, 10000), 0) << tmux.Capture();
+  EXPECT_EQ(ReadFileBytes(work.dir.file("kalvex.cfg")), expected.settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, KalvexScriptTest, ::testing::ValuesIn(Scripts),
+                         [](const ::testing::TestParamInfo<KeyScript>& test) { return test.param.name; });
+
+TEST(KalvexTerminalTest, EndingSignalsGiveTheTerminalBack) {
+  if (!ToolAvailable("tmux")) GTEST_SKIP() << "needs tmux";
+  const HeadlessRun reading = RunHeadless(Scripts[0]);
+  for (int signalNumber : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signalNumber == SIGTERM ? "SIGTERM" : "SIGHUP");
+    WorkdirRun work;
+    TempDir scratch;
+    Tmux tmux;
+    ASSERT_TRUE(StartInTerminal(tmux, work, scratch)) << tmux.Capture();
+    // Waiting for a key, after a reading.
+    PressInTerminal(tmux, "F3");
+    ASSERT_EQ(PaneDifference(tmux, reading.screen), "");
+    kill(std::stoi(ReadFileBytes(scratch.file("kalvex.pid"))), signalNumber);
+    EXPECT_EQ(TerminalStatus(scratch, 10000), 128 + signalNumber);
+    ExpectTerminalGivenBack(tmux, scratch);
+  }
+}
+
+// A series of five readings a second apart, each written to the data file;
+// the batch file only shows that the plot hand-off ran. The parameter is
+// ExecuteGnuplot: the hand-off gives the display back and takes it again.
+class KalvexSeriesEndedTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  WorkdirRun work;
+  TempDir scratch;
+  void SetUp() override {
+    work.setSetting("Number", "5");
+    work.setSetting("Delay", "1");
+    work.setSetting("WriteToFile", "1");
+    work.setSetting("Dimension", "1");
+    work.setSetting("ExecuteGnuplot", GetParam());
+    WriteFileBytes(work.dir.file("gnuplot.bat"), "cp thermo.gnu ran.gnu\n");
+  }
+  std::string DataFile() const { return ReadFileBytes(work.dir.file("temperat.dat")); }
+  // True once the first line is there: the series is in its first wait.
+  bool WaitForFirstLine() const {
+    return WaitFor([&] { return DataFile().find("\r\n") != std::string::npos; }, 10000);
+  }
+  // No key is read while a series runs: it ends whole, and the program at
+  // the key wait after it.
+  void ExpectWholeSeries(const std::string& linesBeforeTheEnd) const {
+    const std::string lines = DataFile();
+    EXPECT_EQ(lines.compare(0, linesBeforeTheEnd.size(), linesBeforeTheEnd), 0) << linesBeforeTheEnd;
+    EXPECT_EQ(lines, "1 20.0 \r\n2 20.0 \r\n3 20.0 \r\n4 20.0 \r\n5 20.0 \r\n");
+    EXPECT_EQ(FileExists(work.dir.file("ran.gnu")), std::string(GetParam()) == "1");
+  }
+};
+
+TEST_P(KalvexSeriesEndedTest, WindowClosedDuringTheWaits) {
+  if (!WindowToolsAvailable()) GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.ok());
+  Kalvex kalvex;
+  const std::string window = StartInWindow(work, scratch, display, &kalvex);
+  ASSERT_FALSE(window.empty()) << ReadFileBytes(kalvex.log);
+  PressInWindow(display, "F4");
+  ASSERT_TRUE(WaitForFirstLine());
+  const std::string linesBeforeTheClose = DataFile();
+  ASSERT_TRUE(CloseWindowAsTheUser(display.name(), window));
+  EXPECT_EQ(kalvex.Finish(15000), 0) << ReadFileBytes(kalvex.log);
+  ExpectWholeSeries(linesBeforeTheClose);
+}
+
+TEST_P(KalvexSeriesEndedTest, CtrlCInTheTerminalDuringTheWaits) {
+  if (!ToolAvailable("tmux")) GTEST_SKIP() << "needs tmux";
+  const std::string settings = ReadFileBytes(work.dir.file("kalvex.cfg"));
+  Tmux tmux;
+  ASSERT_TRUE(StartInTerminal(tmux, work, scratch)) << tmux.Capture();
+  PressInTerminal(tmux, "F4");
+  ASSERT_TRUE(WaitForFirstLine());
+  const std::string linesBeforeCtrlC = DataFile();
+  PressInTerminal(tmux, "C-c");
+  // Keys after Ctrl-C are not run: this dialog would save Number=9.
+  for (const char* key : {"F7", "Up", "BSpace", "9", "F10"}) PressInTerminal(tmux, key);
+  EXPECT_EQ(TerminalStatus(scratch, 15000), 0) << tmux.Capture();
+  ExpectWholeSeries(linesBeforeCtrlC);
+  EXPECT_EQ(ReadFileBytes(work.dir.file("kalvex.cfg")), settings);
+  ExpectTerminalGivenBack(tmux, scratch);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExecuteGnuplot, KalvexSeriesEndedTest, ::testing::Values("0", "1"),
+                         [](const ::testing::TestParamInfo<const char*>& test) {
+                           return std::string(test.param[0] == '1' ? "WithPlot" : "WithoutPlot");
+                         });
+
+}  // namespace
