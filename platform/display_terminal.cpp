@@ -232,7 +232,8 @@ void Stop() {
   close(shared.wakeWrite);
   state.wakeRead = shared.wakeWrite = -1;
   state.pending.clear();
-  state.ready.clear();
+  // Keys already read stay for the key loop, as the palmtop's keyboard buffer
+  // kept them while the plot hand-off left graphics mode.
 }
 
 void StopAtExit() { Stop(); }
@@ -262,7 +263,6 @@ bool Start() {
   state.wakeRead = wake[0];
   shared.wakeWrite = wake[1];
   shared.resized = 0;
-  shared.interrupted = 0;
   state.presented = false;
   InstallHandlers();
 

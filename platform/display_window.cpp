@@ -173,7 +173,6 @@ bool Start() {
   sdl->StartTextInput();
   state.sdl = sdl;
   state.window = window;
-  state.ready.clear();
   std::memset(&state.lastScreen, 0, sizeof state.lastScreen);
   Draw();
   return true;
@@ -184,7 +183,8 @@ void Stop() {
   state.sdl->DestroyWindow(state.window);
   state.window = nullptr;
   state.sdl->Quit();
-  state.ready.clear();
+  // Keys already read stay for the key loop, as the palmtop's keyboard buffer
+  // kept them while the plot hand-off left graphics mode.
 }
 
 void Present(const Framebuffer& screen) {

@@ -271,6 +271,21 @@ TEST_P(KalvexSeriesEndedTest, CtrlCInTheTerminalDuringTheWaits) {
   ExpectTerminalGivenBack(tmux, scratch);
 }
 
+// A series reads no keys; one pressed meanwhile waits for the key loop, also
+// across the plot hand-off's stop and start of the terminal.
+TEST_P(KalvexSeriesEndedTest, KeyPressedDuringTheSeriesIsHandledAfterIt) {
+  if (!ToolAvailable("tmux")) GTEST_SKIP() << "needs tmux";
+  Tmux tmux;
+  ASSERT_TRUE(StartInTerminal(tmux, work, scratch)) << tmux.Capture();
+  PressInTerminal(tmux, "F4");
+  ASSERT_TRUE(WaitForFirstLine());
+  const std::string linesBeforeF10 = DataFile();
+  PressInTerminal(tmux, "F10");
+  EXPECT_EQ(TerminalStatus(scratch, 15000), 0) << tmux.Capture();
+  ExpectWholeSeries(linesBeforeF10);
+  ExpectTerminalGivenBack(tmux, scratch);
+}
+
 INSTANTIATE_TEST_SUITE_P(ExecuteGnuplot, KalvexSeriesEndedTest, ::testing::Values("0", "1"),
                          [](const ::testing::TestParamInfo<const char*>& test) {
                            return std::string(test.param[0] == '1' ? "WithPlot" : "WithoutPlot");
