@@ -1,5 +1,8 @@
 // DrawImageAt: draws only as much of the image as its block holds.
+#include <algorithm>
 #include <cstddef>
+
+#include "platform/framebuffer.h"
 
 #include "platform/pixels.h"
 #include "platform/screen_kit.h"
@@ -20,9 +23,13 @@ void DrawImageAt(int x, int y, int rule, const ImageRecord& image) {
   if (rowBytes == 0) return;
   const size_t rowsHeld = (image.size() - ImageHeaderBytes) / rowBytes;
   const int rows = rowsHeld < static_cast<size_t>(height) ? static_cast<int>(rowsHeld) : height;
-  for (int row = 0; row < rows; ++row) {
+  // Only the part that lands on the screen is visited: an image may be far
+  // larger than the screen, or lie mostly beside it.
+  const int firstRow = std::max(0, -y), endRow = std::min(rows, ScreenHeight - y);
+  const int firstColumn = std::max(0, -x), endColumn = std::min(width, ScreenWidth - x);
+  for (int row = firstRow; row < endRow; ++row) {
     const uint8_t* bits = image.data() + ImageHeaderBytes + row * rowBytes;
-    for (int column = 0; column < width; ++column) {
+    for (int column = firstColumn; column < endColumn; ++column) {
       const int ink = (bits[column >> 3] >> (7 - (column & 7))) & 1;
       if (rule == 0)
         PlotPixel(x + column, y + row, ink, 0);
