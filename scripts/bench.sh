@@ -15,8 +15,8 @@ cp "$top"/workdir/* "$work"/
 echo "== whole programs, headless"
 "$build/tests/bench/process_bench" "$build/kalvex" "$build/kalvlog" "$work"
 echo "== a poll of the simulated sensor"
-"$build/tests/sensor/bench_sensor"
+"$build/tests/sensor/bench_sensor" --benchmark_color=false
 echo "== the terminal service"
-"$build/tests/display/display_benchmark"
+"$build/tests/display/display_benchmark" --benchmark_color=false
 echo "== the settings store"
-"$build/tests/settings/bench_settings"
+"$build/tests/settings/bench_settings" --benchmark_color=false
