@@ -12,11 +12,11 @@ const char kFahrenheitMessage[] = "\n\nYou chose Fahrenheit as the dimension of 
 const char kWorkedValues[] = "m=3.181543e+03\nb=-2.335759e+00\n";
 
 ProcessRun RunCalculator(const std::string& answers) {
-  ProcessSpec spec;
-  spec.program = KALVCAL_PATH;
-  spec.input = answers;
-  spec.timeoutSeconds = 20;
-  return RunProcess(spec);
+  ProcessPlan plan;
+  plan.program = KALVCAL_PATH;
+  plan.input = answers;
+  plan.timeoutSeconds = 20;
+  return RunProcess(plan);
 }
 
 // Everything up to and including the unit message.

@@ -10,14 +10,14 @@ namespace {
 
 ProcessRun RunProbe(const TempDir& dir, const std::string& script,
                     const std::vector<std::string>& args = {}) {
-  ProcessSpec spec;
-  spec.program = DIALOG_PROBE_PATH;
-  spec.args = args;
-  spec.env = {"CGAGRAPH=headless", "PAL_SNAPSHOT=" + dir.file(args.empty() ? "after.pbm" : "background.pbm")};
-  spec.unsetEnv = {"PAL_COM1", "PAL_BATTERY"};
-  spec.input = script;
-  spec.workDir = dir.path();
-  return RunProcess(spec);
+  ProcessPlan plan;
+  plan.program = DIALOG_PROBE_PATH;
+  plan.args = args;
+  plan.env = {"CGAGRAPH=headless", "PAL_SNAPSHOT=" + dir.file(args.empty() ? "after.pbm" : "background.pbm")};
+  plan.unsetEnv = {"PAL_COM1", "PAL_BATTERY"};
+  plan.input = script;
+  plan.workDir = dir.path();
+  return RunProcess(plan);
 }
 
 TEST(DialogProbe, AcceptedValuesAndTheScreenBeneathGivenBack) {

@@ -74,12 +74,12 @@ void SendScript(const std::string& prefix, const std::function<void(const Script
 
 // The screen after the whole script, from the headless display.
 Framebuffer HeadlessScreen(const TempDir& dir) {
-  ProcessSpec spec;
-  spec.program = DISPLAY_PROBE;
-  spec.args = {"headless", dir.file("headless")};
-  for (const ScriptKey& key : Script) spec.input += std::string(key.headless) + "\n";
-  spec.input += "F10\n";
-  ProcessRun run = RunProcess(spec);
+  ProcessPlan plan;
+  plan.program = DISPLAY_PROBE;
+  plan.args = {"headless", dir.file("headless")};
+  for (const ScriptKey& key : Script) plan.input += std::string(key.headless) + "\n";
+  plan.input += "F10\n";
+  ProcessRun run = RunProcess(plan);
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(ReadKeyWords(dir.file("headless.keys")), ExpectedWords());
   Framebuffer screen = {};
@@ -147,7 +147,7 @@ TEST(DisplayServicesTest, KitProbeInAWindowMatchesHeadless) {
     GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
   }
   TempDir dir;
-  ProcessSpec headless;
+  ProcessPlan headless;
   headless.program = KIT_PROBE;
   headless.env = {"CGAGRAPH=headless", "PAL_SNAPSHOT=" + dir.file("headless.pbm")};
   headless.input = "F9\nEnter\nF3\ntype x\nF10\n";
@@ -192,12 +192,12 @@ TEST(DisplayServicesTest, KitProbeInAWindowMatchesHeadless) {
 
 TEST(DisplayServicesTest, WindowCannotStartWithoutADisplay) {
   TempDir dir;
-  ProcessSpec spec;
-  spec.program = DISPLAY_PROBE;
-  spec.args = {"window", dir.file("none")};
-  spec.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY"};
-  spec.env = {"ASAN_OPTIONS=detect_leaks=0"};
-  ProcessRun run = RunProcess(spec);
+  ProcessPlan plan;
+  plan.program = DISPLAY_PROBE;
+  plan.args = {"window", dir.file("none")};
+  plan.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY"};
+  plan.env = {"ASAN_OPTIONS=detect_leaks=0"};
+  ProcessRun run = RunProcess(plan);
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.err.find("cannot start"), std::string::npos);
 }

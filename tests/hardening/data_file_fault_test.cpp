@@ -68,14 +68,14 @@ class DataFileFault : public ::testing::TestWithParam<StorageCase> {
   }
 
   ProcessRun Run(const char* program, const std::string& script) {
-    ProcessSpec spec;
-    spec.program = program;
-    spec.workDir = work.dir.path();
-    spec.input = script;
-    spec.env = {"CGAGRAPH=headless", "PAL_COM1=sim:20"};
-    spec.unsetEnv = {"PAL_SNAPSHOT", "PAL_BATTERY"};
-    spec.fileSizeLimit = fileSizeLimit;
-    return RunProcess(spec);
+    ProcessPlan plan;
+    plan.program = program;
+    plan.workDir = work.dir.path();
+    plan.input = script;
+    plan.env = {"CGAGRAPH=headless", "PAL_COM1=sim:20"};
+    plan.unsetEnv = {"PAL_SNAPSHOT", "PAL_BATTERY"};
+    plan.fileSizeLimit = fileSizeLimit;
+    return RunProcess(plan);
   }
 };
 

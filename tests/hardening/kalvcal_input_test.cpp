@@ -17,10 +17,10 @@ struct InputCase {
 class KalvcalInput : public ::testing::TestWithParam<InputCase> {};
 
 TEST_P(KalvcalInput, EndsWithTheMessage) {
-  ProcessSpec spec;
-  spec.program = KALVCAL_PROGRAM;
-  spec.input = GetParam().input;
-  ProcessRun r = RunProcess(spec);
+  ProcessPlan plan;
+  plan.program = KALVCAL_PROGRAM;
+  plan.input = GetParam().input;
+  ProcessRun r = RunProcess(plan);
   EXPECT_EQ(r.exitStatus, 3);
   EXPECT_EQ(r.err, GetParam().err);
 }

@@ -45,12 +45,12 @@ TEST(SettingsSaveFault, FullFileSystemKeepsTheOldFile) {
   storage.fill();
   const std::set<std::string> before = FileNames(mountPoint);
 
-  ProcessSpec spec;
-  spec.program = KALVEX_PROGRAM;
-  spec.workDir = mountPoint;
-  spec.input = Script(work.dir.file("shot.pbm"));  // outside the full file system
-  spec.env = {"CGAGRAPH=headless", "PAL_COM1=sim:20"};
-  ProcessRun r = RunProcess(spec);
+  ProcessPlan plan;
+  plan.program = KALVEX_PROGRAM;
+  plan.workDir = mountPoint;
+  plan.input = Script(work.dir.file("shot.pbm"));  // outside the full file system
+  plan.env = {"CGAGRAPH=headless", "PAL_COM1=sim:20"};
+  ProcessRun r = RunProcess(plan);
 
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_EQ(ReadFileBytes(mountPoint + "/kalvex.cfg"), cfg);
@@ -69,13 +69,13 @@ TEST(SettingsSaveFault, FileSizeLimitKeepsTheOldFile) {
   std::set<std::string> expectedNames = FileNames(work.dir.path());
   expectedNames.insert("shot.pbm");
 
-  ProcessSpec spec;
-  spec.program = KALVEX_PROGRAM;
-  spec.workDir = work.dir.path();
-  spec.input = Script("shot.pbm");
-  spec.env = {"CGAGRAPH=headless", "PAL_COM1=sim:20"};
-  spec.fileSizeLimit = 17000;
-  ProcessRun r = RunProcess(spec);
+  ProcessPlan plan;
+  plan.program = KALVEX_PROGRAM;
+  plan.workDir = work.dir.path();
+  plan.input = Script("shot.pbm");
+  plan.env = {"CGAGRAPH=headless", "PAL_COM1=sim:20"};
+  plan.fileSizeLimit = 17000;
+  ProcessRun r = RunProcess(plan);
 
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_EQ(ReadFileBytes(work.dir.file("kalvex.cfg")), cfg);

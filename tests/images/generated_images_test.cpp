@@ -13,10 +13,10 @@ namespace {
 
 TEST(GeneratedImages, CommittedFilesAreUpToDate) {
   TempDir dir;
-  ProcessSpec spec;
-  spec.program = KALVEX_IMAGEGEN;
-  spec.args = {dir.path()};
-  const ProcessRun run = RunProcess(spec);
+  ProcessPlan plan;
+  plan.program = KALVEX_IMAGEGEN;
+  plan.args = {dir.path()};
+  const ProcessRun run = RunProcess(plan);
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   for (const char* name : {"temp.kvx", "thermo.kvx", "batt.kvx", "kalvex.icn"}) {
     const std::string made = ReadFileBytes(dir.file(name));

@@ -11,13 +11,13 @@ namespace {
 class KitProbeTest : public BlankScreen {
  protected:
   ProcessRun Run(const std::string& script, std::vector<std::string> env = {"CGAGRAPH=headless"}) {
-    ProcessSpec spec;
-    spec.program = KIT_PROBE_PATH;
-    spec.env = std::move(env);
-    spec.unsetEnv = {"PAL_SNAPSHOT", "PAL_COM1", "PAL_BATTERY"};
-    spec.input = script;
-    spec.workDir = dir.path();
-    return RunProcess(spec);
+    ProcessPlan plan;
+    plan.program = KIT_PROBE_PATH;
+    plan.env = std::move(env);
+    plan.unsetEnv = {"PAL_SNAPSHOT", "PAL_COM1", "PAL_BATTERY"};
+    plan.input = script;
+    plan.workDir = dir.path();
+    return RunProcess(plan);
   }
   // The PBM the probe's picture gives, drawn here on the same kit.
   static std::string ExpectedSceneSnapshot() {
@@ -69,11 +69,11 @@ TEST_F(KitProbeTest, EndOfScriptEndsAtOnceWithoutSnapshot) {
 }
 
 TEST_F(KitProbeTest, UnsetServiceWithoutDisplayOrTerminalIsHeadless) {
-  ProcessSpec spec;
-  spec.program = KIT_PROBE_PATH;
-  spec.unsetEnv = {"CGAGRAPH", "DISPLAY", "WAYLAND_DISPLAY", "PAL_SNAPSHOT", "PAL_COM1", "PAL_BATTERY"};
-  spec.input = "F10\n";
-  const ProcessRun run = RunProcess(spec);
+  ProcessPlan plan;
+  plan.program = KIT_PROBE_PATH;
+  plan.unsetEnv = {"CGAGRAPH", "DISPLAY", "WAYLAND_DISPLAY", "PAL_SNAPSHOT", "PAL_COM1", "PAL_BATTERY"};
+  plan.input = "F10\n";
+  const ProcessRun run = RunProcess(plan);
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.out, "4400\n");
 }

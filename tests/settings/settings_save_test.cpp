@@ -36,10 +36,10 @@ std::string OldFile() {
 }
 
 ProcessRun SaveWithFileSizeLimit(const std::string& source, const std::string& target, int limit) {
-  ProcessSpec spec;
-  spec.program = "/usr/bin/prlimit";
-  spec.args = {"--fsize=" + std::to_string(limit), SETTINGS_SAVE_HELPER, source, target};
-  return RunProcess(spec);
+  ProcessPlan plan;
+  plan.program = "/usr/bin/prlimit";
+  plan.args = {"--fsize=" + std::to_string(limit), SETTINGS_SAVE_HELPER, source, target};
+  return RunProcess(plan);
 }
 
 TEST_F(SettingsFileTest, SaveLeavesOnlyTheFileBehind) {

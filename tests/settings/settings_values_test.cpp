@@ -106,7 +106,7 @@ TEST(ConvertDecimalTest, DecimalTextsOnly) {
 // the locale sources are missing too.
 TEST(ConvertDecimalTest, LocaleCommaIsNeverADecimalPoint) {
   TempDir locales;
-  ProcessSpec make;
+  ProcessPlan make;
   make.program = "/usr/bin/localedef";
   make.args = {"-i", "de_DE", "-f", "UTF-8", locales.file("de_DE.UTF-8")};
   if (RunProcess(make).exitStatus != 0) GTEST_SKIP() << "no de_DE locale sources";

@@ -20,35 +20,35 @@ extern char** environ;
 
 namespace {
 
-std::vector<std::string> BuildEnvironment(const ProcessSpec& spec) {
+std::vector<std::string> BuildEnvironment(const ProcessPlan& plan) {
   std::vector<std::string> result;
   auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
   auto overridden = [&](const std::string& name) {
-    for (const auto& e : spec.env)
+    for (const auto& e : plan.env)
       if (nameOf(e) == name) return true;
-    for (const auto& u : spec.unsetEnv)
+    for (const auto& u : plan.unsetEnv)
       if (u == name) return true;
     return false;
   };
   for (char** e = environ; *e; ++e)
     if (!overridden(nameOf(*e))) result.emplace_back(*e);
-  for (const auto& e : spec.env) result.push_back(e);
+  for (const auto& e : plan.env) result.push_back(e);
   return result;
 }
 
 }  // namespace
 
-ProcessRun RunProcess(const ProcessSpec& spec) {
+ProcessRun RunProcess(const ProcessPlan& plan) {
   ProcessRun run;
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return run;
 
-  std::vector<std::string> env = BuildEnvironment(spec);
+  std::vector<std::string> env = BuildEnvironment(plan);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::vector<std::string> argStore{spec.program};
-  argStore.insert(argStore.end(), spec.args.begin(), spec.args.end());
+  std::vector<std::string> argStore{plan.program};
+  argStore.insert(argStore.end(), plan.args.begin(), plan.args.end());
   std::vector<char*> argv;
   for (auto& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -60,9 +60,9 @@ ProcessRun RunProcess(const ProcessSpec& spec) {
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
     setsid();  // no controlling terminal: the programs must not find ours
-    if (!spec.workDir.empty() && chdir(spec.workDir.c_str()) != 0) _exit(126);
-    if (spec.fileSizeLimit >= 0) {
-      const rlim_t bytes = static_cast<rlim_t>(spec.fileSizeLimit);
+    if (!plan.workDir.empty() && chdir(plan.workDir.c_str()) != 0) _exit(126);
+    if (plan.fileSizeLimit >= 0) {
+      const rlim_t bytes = static_cast<rlim_t>(plan.fileSizeLimit);
       const rlimit limit{bytes, bytes};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
@@ -76,7 +76,7 @@ ProcessRun RunProcess(const ProcessSpec& spec) {
 
   size_t written = 0;
   int inFd = in[1];
-  if (spec.input.empty()) {
+  if (plan.input.empty()) {
     close(inFd);
     inFd = -1;
   }
@@ -84,7 +84,7 @@ ProcessRun RunProcess(const ProcessSpec& spec) {
   fcntl(err[0], F_SETFL, O_NONBLOCK);
   if (inFd >= 0) fcntl(inFd, F_SETFL, O_NONBLOCK);
 
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(spec.timeoutSeconds);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(plan.timeoutSeconds);
   bool outOpen = true, errOpen = true, killed = false;
   while (outOpen || errOpen) {
     pollfd fds[3];
@@ -96,9 +96,9 @@ ProcessRun RunProcess(const ProcessSpec& spec) {
     char buf[65536];
     for (int i = 0; i < n; ++i) {
       if (fds[i].fd == inFd && (fds[i].revents & (POLLOUT | POLLERR | POLLHUP))) {
-        ssize_t w = write(inFd, spec.input.data() + written, spec.input.size() - written);
+        ssize_t w = write(inFd, plan.input.data() + written, plan.input.size() - written);
         if (w > 0) written += static_cast<size_t>(w);
-        if (w < 0 || written == spec.input.size()) {
+        if (w < 0 || written == plan.input.size()) {
           close(inFd);
           inFd = -1;
         }

@@ -9,7 +9,7 @@ struct ProcessRun {
   std::string err;      // standard error
 };
 
-struct ProcessSpec {
+struct ProcessPlan {
   std::string program;                // path of the executable
   std::vector<std::string> args;      // arguments after argv[0]
   std::vector<std::string> env;       // NAME=VALUE added to (or replacing in) the environment
@@ -20,7 +20,7 @@ struct ProcessSpec {
   long fileSizeLimit = -1;            // RLIMIT_FSIZE of the process in bytes; -1: ours
 };
 
-ProcessRun RunProcess(const ProcessSpec& spec);
+ProcessRun RunProcess(const ProcessPlan& plan);
 
 // A fresh directory under the system's temporary directory, removed with its
 // contents when the object goes.

@@ -9,19 +9,19 @@ WorkdirRun::WorkdirRun() {
 
 ProcessRun WorkdirRun::run(const std::string& program, const std::string& keyScript,
                            const std::vector<std::string>& env) const {
-  ProcessSpec spec;
-  spec.program = program;
-  spec.workDir = dir.path();
-  spec.input = keyScript;
+  ProcessPlan plan;
+  plan.program = program;
+  plan.workDir = dir.path();
+  plan.input = keyScript;
   for (std::string entry : {"CGAGRAPH=headless", "PAL_COM1=sim:20"}) {
     std::string name = entry.substr(0, entry.find('=') + 1);
     bool replaced = false;
     for (const auto& e : env) replaced = replaced || e.compare(0, name.size(), name) == 0;
-    if (!replaced) spec.env.push_back(entry);
+    if (!replaced) plan.env.push_back(entry);
   }
-  spec.env.insert(spec.env.end(), env.begin(), env.end());
-  spec.unsetEnv = {"PAL_SNAPSHOT", "PAL_BATTERY"};
-  return RunProcess(spec);
+  plan.env.insert(plan.env.end(), env.begin(), env.end());
+  plan.unsetEnv = {"PAL_SNAPSHOT", "PAL_BATTERY"};
+  return RunProcess(plan);
 }
 
 void WorkdirRun::setSetting(const std::string& key, const std::string& value) const {
