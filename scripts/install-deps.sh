@@ -5,9 +5,9 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libncurses-dev libsdl2-dev
+  libpng-dev libncurses-dev libsdl2-dev libx11-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-apps imagemagick tmux gnuplot-nox util-linux
+  xvfb xdotool x11-apps tmux gnuplot-nox util-linux
 )
 missing=()
 for p in "${packages[@]}"; do
