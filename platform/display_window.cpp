@@ -1,5 +1,7 @@
 // The window display: an SDL2 window showing the screen scaled by whole
 // factors, nearest neighbour, aspect kept. SDL is opened at start only.
+#include <dlfcn.h>
+
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -147,6 +149,20 @@ void PumpEvents(int timeoutMs) {
   while (state.sdl->PollEvent(&event)) Handle(event);
 }
 
+// Xlib's own handler ends the process on any protocol error, also on one
+// about a helper window SDL keeps for itself while it shuts down. Such an
+// error must not end the thermometer, perhaps in the middle of a series.
+int IgnoreXError(void*, void*) { return 0; }
+
+void KeepXErrorsFromEndingTheProgram() {
+  using Handler = int (*)(void*, void*);
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (x11 == nullptr) return;
+  auto setHandler = reinterpret_cast<Handler (*)(Handler)>(dlsym(x11, "XSetErrorHandler"));
+  if (setHandler != nullptr) setHandler(IgnoreXError);
+  dlclose(x11);
+}
+
 bool Start() {
   if (state.window != nullptr) return true;
   const SdlLibrary* sdl = OpenSdlLibrary();
@@ -158,6 +174,7 @@ bool Start() {
   sdl->SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   if (sdl->Init(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = sdl->GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0) KeepXErrorsFromEndingTheProgram();
   if (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
     sdl->Quit();
     return false;
