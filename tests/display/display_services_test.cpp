@@ -115,9 +115,8 @@ TEST(DisplayServicesTest, WindowShowsTheSameScreenAndKeysAsHeadless) {
                                 {"DISPLAY=" + display.name(), "ASAN_OPTIONS=detect_leaks=0"}, prefix + ".log");
   ASSERT_NE(probe, 0);
   ASSERT_TRUE(WaitFor([&] { return FileExists(prefix + ".pid"); }, 10000)) << ReadFileBytes(prefix + ".log");
-  const std::string window = Trimmed(Shell(x + "xdotool search --name '^Kalvex$' | head -n 1"));
+  const std::string window = WaitForKalvexWindow(display.name());
   ASSERT_FALSE(window.empty());
-  Shell(x + "xdotool windowfocus --sync " + window);
   SendScript(prefix, [&](const ScriptKey& key) { Shell(x + "xdotool key " + key.xdotool); });
 
   WindowShot shot;
@@ -167,7 +166,6 @@ TEST(DisplayServicesTest, KitProbeInAWindowMatchesHeadless) {
   ASSERT_NE(probe, 0);
   const std::string window = WaitForKalvexWindow(display.name());
   ASSERT_FALSE(window.empty());
-  Shell(x + "xdotool windowfocus --sync " + window);
   const char* keys[] = {"F9", "Return", "F3", "x"};
   for (size_t index = 0; index < 4; ++index) {
     Shell(x + "xdotool key " + keys[index]);

@@ -153,10 +153,14 @@ VirtualDisplay::~VirtualDisplay() {
 }
 
 std::string WaitForKalvexWindow(const std::string& display) {
+  const std::string x = "DISPLAY=" + display + " ";
   std::string window;
+  // Shown, and holding the keyboard focus: keys sent before that go nowhere.
   WaitFor([&] {
-    window = Trimmed(Shell("DISPLAY=" + display + " xdotool search --name '^Kalvex$' 2>/dev/null | head -n 1"));
-    return !window.empty();
+    window = Trimmed(Shell(x + "xdotool search --onlyvisible --name '^Kalvex$' 2>/dev/null | head -n 1"));
+    if (window.empty()) return false;
+    Shell(x + "xdotool windowfocus " + window + " 2>/dev/null");
+    return Trimmed(Shell(x + "xdotool getwindowfocus 2>/dev/null")) == window;
   }, 10000);
   return window;
 }

@@ -53,7 +53,8 @@ class VirtualDisplay {
   std::string name_;
 };
 
-// The id of the window titled Kalvex once it is there (up to 10 s), or "".
+// The id of the window titled Kalvex once it is shown and has the keyboard
+// focus (up to 10 s), or "".
 std::string WaitForKalvexWindow(const std::string& display);
 // Asks the window to close as a window manager does for the user's close
 // button: WM_DELETE_WINDOW. False when the display cannot be reached.

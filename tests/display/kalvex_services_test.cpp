@@ -82,7 +82,6 @@ std::string StartInWindow(const WorkdirRun& work, const TempDir& scratch, const 
                                 kalvex->log);
   if (kalvex->pid == 0) return "";
   const std::string window = WaitForKalvexWindow(display.name());
-  if (!window.empty()) Shell("DISPLAY=" + display.name() + " xdotool windowfocus --sync " + window);
   return window;
 }
 
