@@ -4,7 +4,7 @@
 # it again.
 set -euo pipefail
 build=${1:?usage: check-package.sh BUILD_DIR}
-(cd "$build" && cpack -G DEB >/dev/null 2>&1)
+(cd "$build" && cpack -G DEB >"$build/cpack.log" 2>&1) || { cat "$build/cpack.log"; exit 1; }
 deb=$(realpath "$(ls -t "$build"/kalvex_*.deb | head -n 1)")
 echo "package: $(basename "$deb")"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null

@@ -3,7 +3,7 @@
 # Quick when everything is there already.
 set -euo pipefail
 packages=(
-  cmake g++ make pkg-config dpkg-dev
+  cmake g++ make pkg-config dpkg-dev file
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libncurses-dev libsdl2-dev libx11-dev
   clang libclang-rt-14-dev
