@@ -13,12 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/braille_cells.h"
 #include "platform/display_service.h"
+#include "platform/key_queue.h"
 #include "platform/monotonic_clock.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminfo_access.h"
@@ -48,8 +48,7 @@ struct TerminalState {
   KeySequenceTable keys;
   std::string pending;  // bytes read but not yet a key
   long lastByteMs = 0;
-  std::deque<uint16_t> ready;
-  bool endRequested = false;  // outlives a stop and start: the plot hand-off keeps a Ctrl-C
+  KeyQueue queue;
   BrailleLayout layout;
   int columns = 0;
   int rows = 0;
@@ -178,8 +177,8 @@ void DecodePending(bool timedOut) {
     size_t used = 0;
     KeyDecode result = DecodeTerminalKey(state.keys, state.pending, timedOut, &word, &used);
     if (result == KeyDecode::NeedMore) return;
-    if (result == KeyDecode::Key) state.ready.push_back(word);
-    if (result == KeyDecode::EndInput) state.endRequested = true;
+    if (result == KeyDecode::Key) state.queue.ready.push_back(word);
+    if (result == KeyDecode::EndInput) state.queue.endRequested = true;
     state.pending.erase(0, used);
   }
 }
@@ -200,7 +199,7 @@ void PumpInput(long timeoutMs) {
     while (read(state.wakeRead, drain, sizeof drain) > 0) {
     }
   }
-  if (shared.interrupted) state.endRequested = true;
+  if (shared.interrupted) state.queue.endRequested = true;
   if (shared.resized) {
     shared.resized = 0;
     MeasureTerminal();
@@ -215,7 +214,7 @@ void PumpInput(long timeoutMs) {
     }
   }
   if (ready > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
-    state.endRequested = true;  // the terminal went away
+    state.queue.endRequested = true;  // the terminal went away
   }
   DecodePending(false);
   if (!state.pending.empty() && MonotonicMs() - state.lastByteMs >= EscapeWaitMs) DecodePending(true);
@@ -232,8 +231,6 @@ void Stop() {
   close(shared.wakeWrite);
   state.wakeRead = shared.wakeWrite = -1;
   state.pending.clear();
-  // Keys already read stay for the key loop, as the palmtop's keyboard buffer
-  // kept them while the plot hand-off left graphics mode.
 }
 
 void StopAtExit() { Stop(); }
@@ -295,15 +292,7 @@ void Present(const Framebuffer& screen) {
 
 int WaitKey() {
   if (!state.running) return KeyEndOfInput;
-  for (;;) {
-    if (state.endRequested) return KeyEndOfInput;
-    if (!state.ready.empty()) {
-      uint16_t word = state.ready.front();
-      state.ready.pop_front();
-      return word;
-    }
-    PumpInput(-1);
-  }
+  return TakeQueuedKey(state.queue, [] { PumpInput(-1); });
 }
 
 void SleepMs(unsigned milliseconds) {

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <string>
 
 #include "platform/display_service.h"
+#include "platform/key_queue.h"
 #include "platform/keys.h"
 #include "platform/monotonic_clock.h"
 #include "platform/sdl_library.h"
@@ -21,8 +21,7 @@ constexpr int LongestEventWaitMs = 1000;
 struct WindowState {
   const SdlLibrary* sdl = nullptr;
   SDL_Window* window = nullptr;
-  std::deque<uint16_t> ready;
-  bool endRequested = false;  // outlives a stop and start: the plot hand-off keeps a close
+  KeyQueue queue;
   Framebuffer lastScreen = {};
 };
 WindowState state;
@@ -114,7 +113,7 @@ void KeepTypedText(const char* text) {
     unsigned char first = static_cast<unsigned char>(pending[0]);
     if (first >= 0x20 && first != 0x7F &&
         DecodeTerminalKey(noSequences, pending, true, &word, &used) == KeyDecode::Key) {
-      state.ready.push_back(word);
+      state.queue.ready.push_back(word);
     }
     pending.erase(0, used > 0 ? used : 1);
   }
@@ -123,10 +122,10 @@ void KeepTypedText(const char* text) {
 void Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      state.endRequested = true;
+      state.queue.endRequested = true;
       break;
     case SDL_KEYDOWN:
-      if (uint16_t word = KeyWordOfKey(event.key.keysym)) state.ready.push_back(word);
+      if (uint16_t word = KeyWordOfKey(event.key.keysym)) state.queue.ready.push_back(word);
       break;
     case SDL_TEXTINPUT:
       KeepTypedText(event.text.text);
@@ -200,8 +199,6 @@ void Stop() {
   state.sdl->DestroyWindow(state.window);
   state.window = nullptr;
   state.sdl->Quit();
-  // Keys already read stay for the key loop, as the palmtop's keyboard buffer
-  // kept them while the plot hand-off left graphics mode.
 }
 
 void Present(const Framebuffer& screen) {
@@ -212,15 +209,7 @@ void Present(const Framebuffer& screen) {
 
 int WaitKey() {
   if (state.window == nullptr) return KeyEndOfInput;
-  for (;;) {
-    if (state.endRequested) return KeyEndOfInput;
-    if (!state.ready.empty()) {
-      uint16_t word = state.ready.front();
-      state.ready.pop_front();
-      return word;
-    }
-    PumpEvents(LongestEventWaitMs);
-  }
+  return TakeQueuedKey(state.queue, [] { PumpEvents(LongestEventWaitMs); });
 }
 
 void SleepMs(unsigned milliseconds) {

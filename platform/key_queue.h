@@ -1,0 +1,16 @@
+// The keys an interactive display service has read but not handed out, and
+// whether the user asked to end (window closed, Ctrl-C). Both outlive a stop
+// and start of the service: the plot hand-off keeps them, as the palmtop's
+// keyboard buffer kept keys while it left graphics mode.
+#pragma once
+#include <cstdint>
+#include <deque>
+
+struct KeyQueue {
+  std::deque<uint16_t> ready;
+  bool endRequested = false;
+};
+
+// The next key word, with waitForInput() called until there is one; the
+// display service's KeyEndOfInput once the user asked to end.
+int TakeQueuedKey(KeyQueue& queue, void (*waitForInput)());
