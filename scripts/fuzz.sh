@@ -22,7 +22,7 @@ CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebIn
 cmake --build "$build" -j"$(nproc)"
 names=("$@")
 if ((${#names[@]} == 0)); then
-  for fuzzer in "$build"/tests/*/fuzz_*; do names+=("$(basename "$fuzzer" | sed 's/^fuzz_//')"); done
+  for corpus in "$top"/tests/fuzz/corpus/*/; do names+=("$(basename "$corpus")"); done
 fi
 for name in "${names[@]}"; do
   fuzzer=$(ls "$build"/tests/*/fuzz_"$name")
