@@ -143,7 +143,12 @@ VirtualDisplay::VirtualDisplay() {
   char byte;
   while (poll(&readable, 1, 10000) > 0 && read(numberPipe[0], &byte, 1) == 1 && byte != '\n') number += byte;
   close(numberPipe[0]);
-  if (!number.empty()) name_ = ":" + number;
+  if (number.empty()) return;
+  // Taking clients only once a request goes through: a program started
+  // earlier may find no display.
+  const std::string name = ":" + number;
+  if (WaitFor([&] { return std::system(("DISPLAY=" + name + " xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) == 0; }, 10000))
+    name_ = name;
 }
 
 VirtualDisplay::~VirtualDisplay() {
