@@ -111,12 +111,12 @@ TEST(DisplayServicesTest, WindowShowsTheSameScreenAndKeysAsHeadless) {
   const std::string prefix = dir.file("window");
   const std::string x = "DISPLAY=" + display.name() + " ";
   // SDL and the X libraries keep allocations to the end; they are not ours to check.
-  pid_t probe = StartBackground({DISPLAY_PROBE, "window", prefix},
-                                {"DISPLAY=" + display.name(), "ASAN_OPTIONS=detect_leaks=0"}, prefix + ".log");
-  ASSERT_NE(probe, 0);
+  pid_t probe = 0;
+  const std::string window =
+      StartWithWindow({DISPLAY_PROBE, "window", prefix}, {"DISPLAY=" + display.name(), "ASAN_OPTIONS=detect_leaks=0"},
+                      prefix + ".log", display.name(), &probe);
+  ASSERT_FALSE(window.empty()) << ReadFileBytes(prefix + ".log");
   ASSERT_TRUE(WaitFor([&] { return FileExists(prefix + ".pid"); }, 10000)) << ReadFileBytes(prefix + ".log");
-  const std::string window = WaitForKalvexWindow(display.name());
-  ASSERT_FALSE(window.empty());
   SendScript(prefix, [&](const ScriptKey& key) { Shell(x + "xdotool key " + key.xdotool); });
 
   WindowShot shot;
@@ -159,13 +159,12 @@ TEST(DisplayServicesTest, KitProbeInAWindowMatchesHeadless) {
   ASSERT_TRUE(display.ok());
   const std::string x = "DISPLAY=" + display.name() + " ";
   const std::string log = dir.file("window.out");
-  pid_t probe = StartBackground({KIT_PROBE},
-                                {"DISPLAY=" + display.name(), "CGAGRAPH=window",
-                                 "PAL_SNAPSHOT=" + dir.file("window.pbm"), "ASAN_OPTIONS=detect_leaks=0"},
-                                log);
-  ASSERT_NE(probe, 0);
-  const std::string window = WaitForKalvexWindow(display.name());
-  ASSERT_FALSE(window.empty());
+  pid_t probe = 0;
+  const std::string window = StartWithWindow({KIT_PROBE},
+                                             {"DISPLAY=" + display.name(), "CGAGRAPH=window",
+                                              "PAL_SNAPSHOT=" + dir.file("window.pbm"), "ASAN_OPTIONS=detect_leaks=0"},
+                                             log, display.name(), &probe);
+  ASSERT_FALSE(window.empty()) << ReadFileBytes(log);
   const char* keys[] = {"F9", "Return", "F3", "x"};
   for (size_t index = 0; index < 4; ++index) {
     Shell(x + "xdotool key " + keys[index]);

@@ -316,3 +316,17 @@ std::string BetweenSttyChecks(const std::string& command, const std::string& pre
 }
 
 bool SttyChecksDone(const std::string& prefix) { return !ReadFileBytes(prefix + ".after").empty(); }
+
+std::string StartWithWindow(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                            const std::string& logPath, const std::string& display, pid_t* pid) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    *pid = StartBackground(args, env, logPath);
+    if (*pid == 0) return "";
+    const std::string window = WaitForKalvexWindow(display);
+    if (!window.empty()) return window;
+    const int status = FinishBackground(*pid, 1000);
+    *pid = 0;
+    if (status == -1) return "";  // running without a window: no second chance
+  }
+  return "";
+}

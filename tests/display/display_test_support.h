@@ -56,6 +56,13 @@ class VirtualDisplay {
 // The id of the window titled Kalvex once it is shown and has the keyboard
 // focus (up to 10 s), or "".
 std::string WaitForKalvexWindow(const std::string& display);
+// Starts a program in the background that opens the window titled Kalvex on
+// `display`, and waits for the window as WaitForKalvexWindow does. On a
+// loaded machine a fresh X server now and then refuses a first client's
+// window: a start that ends without one is made once more. The window's id,
+// or "" (the program is then ended); *pid is the running program or 0.
+std::string StartWithWindow(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                            const std::string& logPath, const std::string& display, pid_t* pid);
 // Asks the window to close as a window manager does for the user's close
 // button: WM_DELETE_WINDOW. False when the display cannot be reached.
 bool CloseWindowAsTheUser(const std::string& display, const std::string& window);

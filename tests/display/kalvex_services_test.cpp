@@ -74,20 +74,12 @@ struct Kalvex {
 };
 
 // Starts kalvex in a window of `display` and gives it the keyboard; the
-// window's id, or "" when none came. On a loaded machine a fresh X server
-// now and then refuses a first client's window, so one more start is allowed
-// once the first has ended without a window.
+// window's id, or "" when none came.
 std::string StartInWindow(const WorkdirRun& work, const TempDir& scratch, const VirtualDisplay& display,
                           Kalvex* kalvex) {
   kalvex->log = scratch.file("window.log");
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    kalvex->pid = StartBackground({"sh", KalvexScript(work, scratch, "window")}, {"DISPLAY=" + display.name()},
-                                  kalvex->log);
-    if (kalvex->pid == 0) return "";
-    const std::string window = WaitForKalvexWindow(display.name());
-    if (!window.empty() || kalvex->Finish(1000) == -1) return window;
-  }
-  return "";
+  return StartWithWindow({"sh", KalvexScript(work, scratch, "window")}, {"DISPLAY=" + display.name()},
+                         kalvex->log, display.name(), &kalvex->pid);
 }
 
 void PressInWindow(const VirtualDisplay& display, const std::string& key) {
