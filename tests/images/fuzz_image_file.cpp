@@ -5,35 +5,35 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 namespace {
 // One file for the whole run, in memory where possible: on disk the writes
-// alone would cost more than the loading.
-const std::string& FuzzImagePath() {
-  static const std::string path = [] {
-    char inMemory[] = "/dev/shm/fuzz_image_XXXXXX";
-    char onDisk[] = "/tmp/fuzz_image_XXXXXX";
-    int fd = mkstemp(inMemory);
-    const char* name = inMemory;
-    if (fd < 0) {
-      fd = mkstemp(onDisk);
-      name = onDisk;
-    }
-    if (fd < 0) std::abort();
+// alone would cost more than the loading. Removed when the run ends
+// normally; a finding ends it at once, and the file stays.
+char fuzzImagePath[64];
+
+void RemoveFuzzImageFile() { unlink(fuzzImagePath); }
+
+const char* FuzzImagePath() {
+  if (fuzzImagePath[0] != '\0') return fuzzImagePath;
+  for (const char* pattern : {"/dev/shm/fuzz_image_XXXXXX", "/tmp/fuzz_image_XXXXXX"}) {
+    std::snprintf(fuzzImagePath, sizeof fuzzImagePath, "%s", pattern);
+    const int fd = mkstemp(fuzzImagePath);
+    if (fd < 0) continue;
     close(fd);
-    return std::string(name);
-  }();
-  return path;
+    std::atexit(RemoveFuzzImageFile);
+    return fuzzImagePath;
+  }
+  std::abort();
 }
 }  // namespace
 
 const char* WriteFuzzImageFile(const uint8_t* data, size_t size) {
-  FILE* file = std::fopen(FuzzImagePath().c_str(), "wb");
+  FILE* file = std::fopen(FuzzImagePath(), "wb");
   if (!file) std::abort();
   if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
   std::fclose(file);
-  return FuzzImagePath().c_str();
+  return FuzzImagePath();
 }
 
 void DrawEverywhere(const ImageRecord& image) {
