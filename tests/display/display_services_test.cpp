@@ -117,7 +117,15 @@ TEST(DisplayServicesTest, WindowShowsTheSameScreenAndKeysAsHeadless) {
                       prefix + ".log", display.name(), &probe);
   ASSERT_FALSE(window.empty()) << ReadFileBytes(prefix + ".log");
   ASSERT_TRUE(WaitFor([&] { return FileExists(prefix + ".pid"); }, 10000)) << ReadFileBytes(prefix + ".log");
-  SendScript(prefix, [&](const ScriptKey& key) { Shell(x + "xdotool key " + key.xdotool); });
+  SendScript(prefix, [&](const ScriptKey& key) {
+    Shell(x + "xdotool key " + key.xdotool);
+    // No key of Xvfb's keyboard has the degree sign: xdotool puts it on a
+    // spare key for the moment of sending and maps that key back at once,
+    // sometimes before the window has read it, and the key is lost. It goes
+    // once more then.
+    if (std::strcmp(key.xdotool, "degree") == 0 && !WaitFor([&] { return KeysSeen(prefix) > static_cast<size_t>(&key - Script); }, 3000))
+      Shell(x + "xdotool key " + key.xdotool);
+  });
 
   WindowShot shot;
   auto shows = [&](int width, int height, const Framebuffer& screen) {
