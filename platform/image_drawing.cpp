@@ -3,32 +3,20 @@
 #include <cstddef>
 
 #include "platform/framebuffer.h"
-
+#include "platform/image_extent.h"
 #include "platform/pixels.h"
 #include "platform/screen_kit.h"
-
-namespace {
-constexpr size_t ImageHeaderBytes = 8;
-
-int Word(const ImageRecord& image, size_t at) { return image[at] | image[at + 1] << 8; }
-}  // namespace
 
 // Rule 0 replaces the area (1 bits ink, 0 bits background); any other rule
 // flips the screen under the 1 bits.
 void DrawImageAt(int x, int y, int rule, const ImageRecord& image) {
-  if (image.size() < ImageHeaderBytes) return;
-  const int width = Word(image, 4);
-  const int height = Word(image, 6);
-  const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
-  if (rowBytes == 0) return;
-  const size_t rowsHeld = (image.size() - ImageHeaderBytes) / rowBytes;
-  const int rows = rowsHeld < static_cast<size_t>(height) ? static_cast<int>(rowsHeld) : height;
+  const ImageExtent extent = DrawableExtent(image);
   // Only the part that lands on the screen is visited: an image may be far
   // larger than the screen, or lie mostly beside it.
-  const int firstRow = std::max(0, -y), endRow = std::min(rows, ScreenHeight - y);
-  const int firstColumn = std::max(0, -x), endColumn = std::min(width, ScreenWidth - x);
+  const int firstRow = std::max(0, -y), endRow = std::min(extent.rows, ScreenHeight - y);
+  const int firstColumn = std::max(0, -x), endColumn = std::min(extent.width, ScreenWidth - x);
   for (int row = firstRow; row < endRow; ++row) {
-    const uint8_t* bits = image.data() + ImageHeaderBytes + row * rowBytes;
+    const uint8_t* bits = image.data() + ImageHeaderBytes + row * extent.rowBytes;
     for (int column = firstColumn; column < endColumn; ++column) {
       const int ink = (bits[column >> 3] >> (7 - (column & 7))) & 1;
       if (rule == 0)

@@ -123,7 +123,8 @@ TEST(DisplayServicesTest, WindowShowsTheSameScreenAndKeysAsHeadless) {
     // spare key for the moment of sending and maps that key back at once,
     // sometimes before the window has read it, and the key is lost. It goes
     // once more then.
-    if (std::strcmp(key.xdotool, "degree") == 0 && !WaitFor([&] { return KeysSeen(prefix) > static_cast<size_t>(&key - Script); }, 3000))
+    const size_t position = static_cast<size_t>(&key - Script);
+    if (std::strcmp(key.xdotool, "degree") == 0 && !WaitFor([&] { return KeysSeen(prefix) > position; }, 3000))
       Shell(x + "xdotool key " + key.xdotool);
   });
 
