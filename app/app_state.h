@@ -1,6 +1,6 @@
 // The thermometer's state from start-up to quit.
 #pragma once
-#include "platform/screen_kit.h"
+#include "platform/kit/screen_kit.h"
 #include "settings/settings_values.h"
 
 struct Reading {

@@ -1,5 +1,5 @@
 // kalvex: the interactive thermometer.
-#include "app/image_loading.h"
+#include "platform/kit/image_loading.h"
 #include "app/key_loop.h"
 #include "app/start_screen.h"
 #include "settings/settings_store.h"

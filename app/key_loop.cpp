@@ -4,7 +4,7 @@
 #include "app/measurement_series.h"
 #include "app/settings_dialog.h"
 #include "app/single_measurement.h"
-#include "platform/keys.h"
+#include "platform/display/keys.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "app/reading_display.h"
 #include "app/start_screen.h"
-#include "platform/command_interpreter.h"
+#include "platform/kit/command_interpreter.h"
 
 std::string PlotScriptFor(const char* fileName) {
   std::string script = "plot \"";

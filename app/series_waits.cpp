@@ -1,6 +1,6 @@
 #include "app/series_waits.h"
 
-#include "platform/screen_kit.h"
+#include "platform/kit/screen_kit.h"
 
 int SeriesWaitCalls(int16_t delay, uint16_t calls[MaxSeriesWaitCalls]) {
   // A negative remainder would become a wait of about a minute in the

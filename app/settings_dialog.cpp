@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/start_screen.h"
-#include "platform/dialog.h"
+#include "platform/dialog/dialog.h"
 #include "settings/settings_store.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app/reading_display.h"
 #include "app/start_screen.h"
-#include "platform/battery.h"
+#include "platform/port/battery.h"
 #include "sensor/sensor.h"
 
 void ShowMeasuringStarts(const ScreenImages& images) {

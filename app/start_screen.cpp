@@ -1,6 +1,6 @@
 #include "app/start_screen.h"
 
-#include "app/image_loading.h"
+#include "platform/kit/image_loading.h"
 
 const char* const MainKeyLabels[10] = {nullptr,  nullptr, "Now",   "Series", nullptr,
                                        nullptr,  "Config", nullptr, "About",  "Quit"};

@@ -1,6 +1,6 @@
 #include "sensor/charge_cycle.h"
 
-#include "platform/serial_port.h"
+#include "platform/port/serial_port.h"
 #include "sensor/sensor.h"
 #include "sensor/sensor_port.h"
 

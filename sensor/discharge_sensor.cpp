@@ -1,4 +1,4 @@
-#include "platform/serial_port.h"
+#include "platform/port/serial_port.h"
 #include "sensor/discharge_wait.h"
 #include "sensor/sensor.h"
 #include "sensor/sensor_port.h"

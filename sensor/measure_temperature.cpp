@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "platform/battery.h"
+#include "platform/port/battery.h"
 #include "sensor/charge_cycle.h"
 #include "sensor/sensor.h"
 #include "sensor/temperature_conversion.h"

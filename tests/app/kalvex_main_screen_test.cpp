@@ -3,7 +3,7 @@
 
 #include "tests/support/workdir_run.h"
 #include "tests/support/screen_checks.h"
-#include "platform/screen_kit.h"
+#include "platform/kit/screen_kit.h"
 
 namespace {
 

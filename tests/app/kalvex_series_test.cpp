@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/screen_kit.h"
+#include "platform/kit/screen_kit.h"
 #include "tests/support/screen_checks.h"
 #include "tests/support/workdir_run.h"
 

@@ -1,7 +1,7 @@
 // The settings dialog's description, as kalvex shows it: the dialog manager
 // is checked against the dialog it exists for.
 #pragma once
-#include "platform/dialog_description.h"
+#include "platform/dialog/dialog_description.h"
 
 inline const DialogItem kConfigItems[] = {
     {DialogItemKind::EditField, "# of measurements in series ", 11, 8, 340, 14, 4, nullptr, nullptr, 0},

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_keys.h"
-#include "platform/keys.h"
+#include "platform/dialog/dialog_keys.h"
+#include "platform/display/keys.h"
 #include "tests/dialog/config_dialog_items.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/dialog.h"
-#include "platform/screen_kit.h"
+#include "platform/dialog/dialog.h"
+#include "platform/kit/screen_kit.h"
 #include "tests/dialog/config_dialog_items.h"
 
 static void DrawBackground() {

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dialog.h"
-#include "platform/framebuffer.h"
-#include "platform/screen_kit.h"
+#include "platform/dialog/dialog.h"
+#include "platform/kit/framebuffer.h"
+#include "platform/kit/screen_kit.h"
 #include "tests/dialog/config_dialog_items.h"
 
 namespace {

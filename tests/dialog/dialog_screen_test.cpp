@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dialog.h"
-#include "platform/dialog_drawing.h"
-#include "platform/drawing_state.h"
-#include "platform/framebuffer.h"
-#include "platform/screen_kit.h"
+#include "platform/dialog/dialog.h"
+#include "platform/dialog/dialog_drawing.h"
+#include "platform/kit/drawing_state.h"
+#include "platform/kit/framebuffer.h"
+#include "platform/kit/screen_kit.h"
 #include "tests/dialog/config_dialog_items.h"
 #include "tests/support/screen_fixture.h"
 

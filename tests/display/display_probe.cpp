@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/display_service.h"
-#include "platform/framebuffer.h"
-#include "platform/keys.h"
+#include "platform/display/display_service.h"
+#include "platform/kit/framebuffer.h"
+#include "platform/display/keys.h"
 
 namespace {
 

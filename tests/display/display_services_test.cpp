@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "display_test_support.h"
-#include "platform/character_keys.h"
-#include "platform/keys.h"
+#include "platform/display/character_keys.h"
+#include "platform/display/keys.h"
 #include "tests/support/run_process.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The terminal key decoder, byte sequences against key words, no terminal.
-#include "platform/terminal_keys.h"
+#include "platform/display/terminal_keys.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/character_keys.h"
-#include "platform/keys.h"
+#include "platform/display/character_keys.h"
+#include "platform/display/keys.h"
 
 namespace {
 

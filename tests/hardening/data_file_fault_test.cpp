@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/screen_kit.h"
+#include "platform/kit/screen_kit.h"
 #include "tests/hardening/full_storage.h"
 #include "tests/support/screen_checks.h"
 #include "tests/support/workdir_run.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/screen_kit.h"
+#include "platform/kit/screen_kit.h"
 
 // The input written to a file in memory (/dev/shm where there is one);
 // returns its path.

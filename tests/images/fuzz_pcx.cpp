@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/image_loading.h"
+#include "platform/kit/image_loading.h"
 #include "tests/images/fuzz_image_file.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // fits one block, and the screen kit draws it without reading past it.
 #include <cstdlib>
 
-#include "app/image_loading.h"
+#include "platform/kit/image_loading.h"
 #include "tests/images/fuzz_image_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/image_loading.h"
+#include "platform/kit/image_loading.h"
 #include "tests/support/run_process.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/image_loading.h"
+#include "platform/kit/image_loading.h"
 #include "tests/images/case_name.h"
 #include "tests/support/run_process.h"
 

@@ -1,9 +1,9 @@
 // Key names, character key words and code page 437.
 #include <gtest/gtest.h>
 
-#include "platform/character_keys.h"
-#include "platform/cp437.h"
-#include "platform/keys.h"
+#include "platform/display/character_keys.h"
+#include "platform/display/cp437.h"
+#include "platform/display/keys.h"
 
 namespace {
 TEST(KeyNameTest, NamesGiveTheirKeyWordsInAnyCase) {

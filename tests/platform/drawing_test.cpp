@@ -1,8 +1,8 @@
 // Boxes, text, images and the key bar on the real framebuffer.
 #include <cstring>
 
-#include "platform/font.h"
-#include "platform/screen_kit.h"
+#include "platform/kit/font.h"
+#include "platform/kit/screen_kit.h"
 #include "tests/support/screen_fixture.h"
 
 namespace {

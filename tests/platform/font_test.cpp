@@ -2,8 +2,8 @@
 // every character that is not blank.
 #include <gtest/gtest.h>
 
-#include "platform/font.h"
-#include "platform/screen_kit.h"
+#include "platform/kit/font.h"
+#include "platform/kit/screen_kit.h"
 
 namespace {
 TEST(FontTest, CellSizesMatchTheirCodes) {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <new>
 
-#include "platform/keys.h"
-#include "platform/screen_kit.h"
+#include "platform/display/keys.h"
+#include "platform/kit/screen_kit.h"
 #include "probe_scene.h"
 
 namespace {

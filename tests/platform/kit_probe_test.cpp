@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/screen_kit.h"
+#include "platform/kit/screen_kit.h"
 #include "probe_scene.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/run_process.h"

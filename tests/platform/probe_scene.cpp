@@ -1,6 +1,6 @@
 #include "probe_scene.h"
 
-#include "platform/screen_kit.h"
+#include "platform/kit/screen_kit.h"
 
 const char* const ProbeKeyLabels[10] = {nullptr, "", "Now", "Series", nullptr,
                                         nullptr, "Config", nullptr, "About", "Quit"};

@@ -2,7 +2,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/screen_kit.h"
+#include "platform/kit/screen_kit.h"
 #include "tests/support/run_process.h"
 #include "tests/support/screen_fixture.h"
 

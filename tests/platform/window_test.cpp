@@ -2,9 +2,9 @@
 // WindowClose giving back what was beneath.
 #include <cstring>
 
-#include "platform/font.h"
-#include "platform/screen_kit.h"
-#include "platform/window_geometry.h"
+#include "platform/kit/font.h"
+#include "platform/kit/screen_kit.h"
+#include "platform/kit/window_geometry.h"
 #include "tests/support/screen_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/battery.h"
+#include "platform/port/battery.h"
 
 #include <gtest/gtest.h>
 

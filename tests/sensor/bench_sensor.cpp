@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
-#include "platform/port_choice.h"
-#include "platform/serial_port.h"
+#include "platform/port/port_choice.h"
+#include "platform/port/serial_port.h"
 
 namespace {
 void BM_VolatileAddition(benchmark::State& state) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/environment_check.h"
+#include "platform/port/environment_check.h"
 #include "scoped_environment.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // port's lines and how they count.
 #include <gtest/gtest.h>
 
-#include "platform/port_choice.h"
-#include "platform/port_scripted.h"
+#include "platform/port/port_choice.h"
+#include "platform/port/port_scripted.h"
 #include "scoped_environment.h"
 #include "sensor/discharge_wait.h"
 #include "sensor/sensor.h"

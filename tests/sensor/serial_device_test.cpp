@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/later_notices.h"
-#include "platform/serial_port.h"
+#include "platform/kit/later_notices.h"
+#include "platform/port/serial_port.h"
 #include "scoped_environment.h"
 #include "sensor/sensor.h"
 #include "tests/support/run_process.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/serial_port.h"
+#include "platform/port/serial_port.h"
 #include "scoped_environment.h"
 #include "sensor/sensor.h"
 #include "sensor/temperature_conversion.h"

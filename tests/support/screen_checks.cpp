@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/screen_kit.h"
+#include "platform/kit/screen_kit.h"
 
 bool ReadPbmSnapshot(const std::string& path, Framebuffer& screen) {
   std::ifstream f(path, std::ios::binary);

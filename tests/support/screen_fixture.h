@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/drawing_state.h"
-#include "platform/framebuffer.h"
+#include "platform/kit/drawing_state.h"
+#include "platform/kit/framebuffer.h"
 
 class BlankScreen : public ::testing::Test {
  protected:

@@ -1,0 +1,9 @@
+// Picks the display service by CGAGRAPH and starts it.
+#pragma once
+#include "platform/display/display_service.h"
+
+// The started service, or nullptr when CGAGRAPH names none or the chosen
+// service cannot start. Unset: the window when a graphical display is
+// reachable and the window starts, else the terminal when standard input
+// and output are terminals, else headless.
+const DisplayService* StartChosenDisplayService();

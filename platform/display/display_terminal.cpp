@@ -1,0 +1,309 @@
+// The terminal display: the controlling terminal in raw mode on its
+// alternate screen, the framebuffer drawn as braille cells, keys read
+// through terminfo. The terminal is restored on stop, on exit() and on
+// SIGTERM, SIGHUP and SIGINT.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/display/braille_cells.h"
+#include "platform/display/display_service.h"
+#include "platform/display/key_queue.h"
+#include "platform/display/monotonic_clock.h"
+#include "platform/display/terminal_keys.h"
+#include "platform/display/terminfo_access.h"
+
+namespace {
+
+constexpr int InputFd = 0;
+constexpr int OutputFd = 1;
+// How long a lone ESC waits for the rest of a key sequence.
+constexpr long EscapeWaitMs = 50;
+
+// What signal handlers may touch: plain data set up before they are installed.
+struct SignalShared {
+  termios saved;
+  char leave[256];
+  size_t leaveLength;
+  volatile sig_atomic_t inRawMode;
+  volatile sig_atomic_t resized;
+  volatile sig_atomic_t interrupted;
+  int wakeWrite;
+};
+SignalShared shared = {};
+
+struct TerminalState {
+  bool running = false;
+  int wakeRead = -1;
+  KeySequenceTable keys;
+  std::string pending;  // bytes read but not yet a key
+  long lastByteMs = 0;
+  KeyQueue queue;
+  BrailleLayout layout;
+  int columns = 0;
+  int rows = 0;
+  bool redrawAll = true;
+  std::vector<uint8_t> shown;  // the cells the terminal shows now
+  Framebuffer lastScreen = {};
+  bool presented = false;
+  struct sigaction previous[4];
+};
+TerminalState state;
+
+constexpr int HandledSignals[4] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
+
+void WriteAll(const char* bytes, size_t length) {
+  while (length > 0) {
+    ssize_t written = write(OutputFd, bytes, length);
+    if (written > 0) {
+      bytes += written;
+      length -= static_cast<size_t>(written);
+    } else if (written < 0 && errno == EAGAIN) {
+      pollfd out = {OutputFd, POLLOUT, 0};
+      poll(&out, 1, 100);
+    } else if (written < 0 && errno != EINTR) {
+      return;  // the terminal is gone: nothing more to show
+    }
+  }
+}
+
+void WriteText(const std::string& text) { WriteAll(text.data(), text.size()); }
+
+void WakeUp() {
+  int saved = errno;
+  char byte = 0;
+  if (write(shared.wakeWrite, &byte, 1) < 0) {
+    // The pipe is full: a wake-up is pending already.
+  }
+  errno = saved;
+}
+
+// Async-signal-safe: leaves the alternate screen and restores termios.
+void RestoreFromSignal() {
+  if (!shared.inRawMode) return;
+  shared.inRawMode = 0;
+  size_t done = 0;
+  while (done < shared.leaveLength) {
+    ssize_t written = write(OutputFd, shared.leave + done, shared.leaveLength - done);
+    if (written <= 0 && errno != EINTR) break;
+    if (written > 0) done += static_cast<size_t>(written);
+  }
+  tcsetattr(InputFd, TCSANOW, &shared.saved);
+}
+
+void OnEndingSignal(int signalNumber) {
+  RestoreFromSignal();
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);  // delivered with its default action once this returns
+}
+
+// Ctrl-C as a signal ends the program like the Ctrl-C key: the next key
+// wanted is the end of input, so no open file is cut short.
+void OnInterrupt(int) {
+  shared.interrupted = 1;
+  WakeUp();
+}
+
+void OnResize(int) {
+  shared.resized = 1;
+  WakeUp();
+}
+
+void InstallHandlers() {
+  void (*handlers[4])(int) = {OnInterrupt, OnEndingSignal, OnEndingSignal, OnResize};
+  for (int index = 0; index < 4; ++index) {
+    sigaction(HandledSignals[index], nullptr, &state.previous[index]);
+    // A signal the caller ignores (nohup) stays ignored.
+    if (state.previous[index].sa_handler == SIG_IGN) continue;
+    struct sigaction action = {};
+    action.sa_handler = handlers[index];
+    sigemptyset(&action.sa_mask);
+    for (int other : HandledSignals) sigaddset(&action.sa_mask, other);
+    sigaction(HandledSignals[index], &action, nullptr);
+  }
+}
+
+void RemoveHandlers() {
+  for (int index = 0; index < 4; ++index) sigaction(HandledSignals[index], &state.previous[index], nullptr);
+}
+
+void MeasureTerminal() {
+  winsize size = {};
+  if (ioctl(OutputFd, TIOCGWINSZ, &size) != 0) size = {};
+  state.columns = size.ws_col;
+  state.rows = size.ws_row;
+  state.layout = ChooseBrailleLayout(state.columns, state.rows);
+  state.redrawAll = true;
+}
+
+void ShowTooSmallNotice(std::string* out) {
+  char notice[128];
+  int length = std::snprintf(notice, sizeof notice,
+                             "Kalvex needs a terminal of at least %d x %d characters (this one is %d x %d).",
+                             BrailleHalfColumns, BrailleRows, state.columns, state.rows);
+  size_t shown = static_cast<size_t>(length);
+  if (state.columns > 0 && shown > static_cast<size_t>(state.columns)) shown = static_cast<size_t>(state.columns);
+  out->append(notice, shown);
+}
+
+void Draw() {
+  std::string out;
+  if (state.redrawAll) {
+    out = "\x1b[H\x1b[2J";
+    state.shown.clear();
+    if (state.layout.columns == 0) ShowTooSmallNotice(&out);
+    state.redrawAll = false;
+  }
+  if (state.layout.columns != 0 && state.presented) {
+    AppendCellChanges(CellsFromFramebuffer(state.lastScreen, state.layout), state.layout.columns,
+                      &state.shown, &out);
+  }
+  WriteText(out);
+}
+
+void DecodePending(bool timedOut) {
+  while (!state.pending.empty()) {
+    uint16_t word = 0;
+    size_t used = 0;
+    KeyDecode result = DecodeTerminalKey(state.keys, state.pending, timedOut, &word, &used);
+    if (result == KeyDecode::NeedMore) return;
+    if (result == KeyDecode::Key) state.queue.ready.push_back(word);
+    if (result == KeyDecode::EndInput) state.queue.endRequested = true;
+    state.pending.erase(0, used);
+  }
+}
+
+// Waits up to timeoutMs (-1: until something happens) for input, a resize
+// or Ctrl-C, and handles what came.
+void PumpInput(long timeoutMs) {
+  long wait = timeoutMs;
+  if (!state.pending.empty()) {
+    long escapeLeft = state.lastByteMs + EscapeWaitMs - MonotonicMs();
+    if (escapeLeft < 0) escapeLeft = 0;
+    if (wait < 0 || escapeLeft < wait) wait = escapeLeft;
+  }
+  pollfd watched[2] = {{InputFd, POLLIN, 0}, {state.wakeRead, POLLIN, 0}};
+  int ready = poll(watched, 2, static_cast<int>(wait));
+  if (ready > 0 && (watched[1].revents & POLLIN)) {
+    char drain[64];
+    while (read(state.wakeRead, drain, sizeof drain) > 0) {
+    }
+  }
+  if (shared.interrupted) state.queue.endRequested = true;
+  if (shared.resized) {
+    shared.resized = 0;
+    MeasureTerminal();
+    Draw();
+  }
+  if (ready > 0 && (watched[0].revents & POLLIN)) {
+    char bytes[4096];
+    ssize_t count = read(InputFd, bytes, sizeof bytes);
+    if (count > 0) {
+      state.pending.append(bytes, static_cast<size_t>(count));
+      state.lastByteMs = MonotonicMs();
+    }
+  }
+  if (ready > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+    state.queue.endRequested = true;  // the terminal went away
+  }
+  DecodePending(false);
+  if (!state.pending.empty() && MonotonicMs() - state.lastByteMs >= EscapeWaitMs) DecodePending(true);
+}
+
+void Stop() {
+  if (!state.running) return;
+  state.running = false;
+  WriteAll(shared.leave, shared.leaveLength);
+  shared.inRawMode = 0;
+  tcsetattr(InputFd, TCSANOW, &shared.saved);
+  RemoveHandlers();
+  close(state.wakeRead);
+  close(shared.wakeWrite);
+  state.wakeRead = shared.wakeWrite = -1;
+  state.pending.clear();
+}
+
+void StopAtExit() { Stop(); }
+
+void PrepareLeaveText() {
+  std::string leave = "\x1b[?7h" + TerminfoString("rmkx", "") + TerminfoString("cnorm", "\x1b[?25h") +
+                      TerminfoString("rmcup", "\x1b[?1049l");
+  if (leave.size() > sizeof shared.leave) leave = "\x1b[?7h\x1b[?25h\x1b[?1049l";
+  std::memcpy(shared.leave, leave.data(), leave.size());
+  shared.leaveLength = leave.size();
+}
+
+bool Start() {
+  if (state.running) return true;
+  if (!isatty(InputFd) || !isatty(OutputFd)) return false;
+  termios saved;
+  if (tcgetattr(InputFd, &saved) != 0) return false;
+  int wake[2];
+  if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  static bool atExitRegistered = false;
+  if (!atExitRegistered) atExitRegistered = std::atexit(StopAtExit) == 0;
+
+  LoadTerminfo(OutputFd);
+  state.keys = TerminfoKeySequences();
+  shared.saved = saved;
+  PrepareLeaveText();
+  state.wakeRead = wake[0];
+  shared.wakeWrite = wake[1];
+  shared.resized = 0;
+  state.presented = false;
+  InstallHandlers();
+
+  termios raw = saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  shared.inRawMode = 1;
+  tcsetattr(InputFd, TCSANOW, &raw);
+  state.running = true;
+  // Alternate screen, keypad keys in the form terminfo names, no cursor, no
+  // wrap at the last column.
+  WriteText(TerminfoString("smcup", "\x1b[?1049h") + TerminfoString("smkx", "") +
+            TerminfoString("civis", "\x1b[?25l") + "\x1b[?7l");
+  MeasureTerminal();
+  Draw();
+  return true;
+}
+
+void Present(const Framebuffer& screen) {
+  if (!state.running) return;
+  state.lastScreen = screen;
+  state.presented = true;
+  Draw();
+}
+
+int WaitKey() {
+  if (!state.running) return KeyEndOfInput;
+  return TakeQueuedKey(state.queue, [] { PumpInput(-1); });
+}
+
+void SleepMs(unsigned milliseconds) {
+  if (!state.running) return SleepWithoutDisplay(milliseconds);
+  const long deadline = MonotonicMs() + static_cast<long>(milliseconds);
+  for (long left = deadline - MonotonicMs(); left > 0; left = deadline - MonotonicMs()) PumpInput(left);
+}
+
+}  // namespace
+
+const DisplayService& TerminalDisplay() {
+  static const DisplayService service{"terminal", Start, Stop, Present, WaitKey, SleepMs};
+  return service;
+}

@@ -1,0 +1,228 @@
+// The window display: an SDL2 window showing the screen scaled by whole
+// factors, nearest neighbour, aspect kept. SDL is opened at start only.
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/display/display_service.h"
+#include "platform/display/key_queue.h"
+#include "platform/display/keys.h"
+#include "platform/display/monotonic_clock.h"
+#include "platform/display/sdl_library.h"
+#include "platform/display/terminal_keys.h"
+
+namespace {
+
+constexpr int InitialScale = 2;
+constexpr int LongestEventWaitMs = 1000;
+
+struct WindowState {
+  const SdlLibrary* sdl = nullptr;
+  SDL_Window* window = nullptr;
+  KeyQueue queue;
+  Framebuffer lastScreen = {};
+};
+WindowState state;
+
+void StorePixel(uint8_t* at, uint32_t pixel, int bytesPerPixel) {
+  std::memcpy(at, &pixel, static_cast<size_t>(bytesPerPixel));  // the low bytes: little-endian
+}
+
+// Draws the last screen at the largest whole scale that fits, centred on a
+// grey border.
+void Draw() {
+  const SdlLibrary& sdl = *state.sdl;
+  SDL_Surface* surface = sdl.GetWindowSurface(state.window);
+  if (surface == nullptr) return;
+  int scale = surface->w / ScreenWidth < surface->h / ScreenHeight ? surface->w / ScreenWidth
+                                                                    : surface->h / ScreenHeight;
+  if (scale < 1) scale = 1;
+  const int left = (surface->w - ScreenWidth * scale) / 2;
+  const int top = (surface->h - ScreenHeight * scale) / 2;
+  const uint32_t border = sdl.MapRGB(surface->format, 96, 96, 96);
+  const uint32_t paper = sdl.MapRGB(surface->format, 255, 255, 255);
+  const uint32_t ink = sdl.MapRGB(surface->format, 0, 0, 0);
+  sdl.FillRect(surface, nullptr, border);
+  if (SDL_MUSTLOCK(surface) && sdl.LockSurface(surface) != 0) return;
+  const int bytesPerPixel = surface->format->BytesPerPixel;
+  uint8_t* pixels = static_cast<uint8_t*>(surface->pixels);
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int repeat = 0; repeat < scale; ++repeat) {
+      const int surfaceY = top + y * scale + repeat;
+      if (surfaceY < 0 || surfaceY >= surface->h) continue;
+      uint8_t* row = pixels + static_cast<ptrdiff_t>(surfaceY) * surface->pitch;
+      for (int x = 0; x < ScreenWidth; ++x) {
+        const uint32_t colour = PixelIsInk(state.lastScreen, x, y) ? ink : paper;
+        for (int step = 0; step < scale; ++step) {
+          const int surfaceX = left + x * scale + step;
+          if (surfaceX < 0 || surfaceX >= surface->w) continue;
+          StorePixel(row + surfaceX * bytesPerPixel, colour, bytesPerPixel);
+        }
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) sdl.UnlockSurface(surface);
+  sdl.UpdateWindowSurface(state.window);
+}
+
+uint16_t FunctionKeyWord(int index, uint16_t modifiers) {
+  uint16_t base = KeyF1;
+  if (modifiers & KMOD_ALT) {
+    base = KeyAltF1;
+  } else if (modifiers & KMOD_CTRL) {
+    base = KeyCtrlF1;
+  } else if (modifiers & KMOD_SHIFT) {
+    base = KeyShiftF1;
+  }
+  return static_cast<uint16_t>(base + index * 0x100);
+}
+
+// The key word of a key that types no text; 0 for the others, whose
+// characters come as text input.
+uint16_t KeyWordOfKey(const SDL_Keysym& key) {
+  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) return FunctionKeyWord(key.sym - SDLK_F1, key.mod);
+  switch (key.sym) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyEnter;
+    case SDLK_ESCAPE: return KeyEsc;
+    case SDLK_TAB: return (key.mod & KMOD_SHIFT) ? KeyShiftTab : KeyTab;
+    case SDLK_BACKSPACE: return KeyBackspace;
+    case SDLK_UP: return KeyUp;
+    case SDLK_DOWN: return KeyDown;
+    case SDLK_LEFT: return KeyLeft;
+    case SDLK_RIGHT: return KeyRight;
+    case SDLK_HOME: return KeyHome;
+    case SDLK_END: return KeyEnd;
+    case SDLK_PAGEUP: return KeyPgUp;
+    case SDLK_PAGEDOWN: return KeyPgDn;
+    case SDLK_INSERT: return KeyIns;
+    case SDLK_DELETE: return KeyDel;
+    default: return 0;
+  }
+}
+
+// Typed text, UTF-8, as character keys; characters without a code page 437
+// byte and control characters are dropped.
+void KeepTypedText(const char* text) {
+  const KeySequenceTable noSequences;
+  std::string pending = text;
+  while (!pending.empty()) {
+    uint16_t word = 0;
+    size_t used = 1;
+    unsigned char first = static_cast<unsigned char>(pending[0]);
+    if (first >= 0x20 && first != 0x7F &&
+        DecodeTerminalKey(noSequences, pending, true, &word, &used) == KeyDecode::Key) {
+      state.queue.ready.push_back(word);
+    }
+    pending.erase(0, used > 0 ? used : 1);
+  }
+}
+
+void Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      state.queue.endRequested = true;
+      break;
+    case SDL_KEYDOWN:
+      if (uint16_t word = KeyWordOfKey(event.key.keysym)) state.queue.ready.push_back(word);
+      break;
+    case SDL_TEXTINPUT:
+      KeepTypedText(event.text.text);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        Draw();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// Waits up to timeoutMs for one event and handles it with any that follow.
+void PumpEvents(int timeoutMs) {
+  SDL_Event event;
+  if (!state.sdl->WaitEventTimeout(&event, timeoutMs)) return;
+  Handle(event);
+  while (state.sdl->PollEvent(&event)) Handle(event);
+}
+
+// Xlib's own handler ends the process on any protocol error, also on one
+// about a helper window SDL keeps for itself while it shuts down. Such an
+// error must not end the thermometer, perhaps in the middle of a series.
+int IgnoreXError(void*, void*) { return 0; }
+
+void KeepXErrorsFromEndingTheProgram() {
+  using Handler = int (*)(void*, void*);
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (x11 == nullptr) return;
+  auto setHandler = reinterpret_cast<Handler (*)(Handler)>(dlsym(x11, "XSetErrorHandler"));
+  if (setHandler != nullptr) setHandler(IgnoreXError);
+  dlclose(x11);
+}
+
+bool Start() {
+  if (state.window != nullptr) return true;
+  const SdlLibrary* sdl = OpenSdlLibrary();
+  if (sdl == nullptr) return false;
+  // The program's own signal handling stays: SIGINT and SIGTERM end it.
+  sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Only a display someone sees: without one SDL would settle for an
+  // invisible offscreen window and the program would wait for keys forever.
+  sdl->SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  if (sdl->Init(SDL_INIT_VIDEO) != 0) return false;
+  const char* driver = sdl->GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0) KeepXErrorsFromEndingTheProgram();
+  if (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
+    sdl->Quit();
+    return false;
+  }
+  SDL_Window* window = sdl->CreateWindow("Kalvex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         ScreenWidth * InitialScale, ScreenHeight * InitialScale,
+                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  if (window == nullptr) {
+    sdl->Quit();
+    return false;
+  }
+  sdl->SetWindowMinimumSize(window, ScreenWidth, ScreenHeight);
+  sdl->StartTextInput();
+  state.sdl = sdl;
+  state.window = window;
+  std::memset(&state.lastScreen, 0, sizeof state.lastScreen);
+  Draw();
+  return true;
+}
+
+void Stop() {
+  if (state.window == nullptr) return;
+  state.sdl->DestroyWindow(state.window);
+  state.window = nullptr;
+  state.sdl->Quit();
+}
+
+void Present(const Framebuffer& screen) {
+  if (state.window == nullptr) return;
+  state.lastScreen = screen;
+  Draw();
+}
+
+int WaitKey() {
+  if (state.window == nullptr) return KeyEndOfInput;
+  return TakeQueuedKey(state.queue, [] { PumpEvents(LongestEventWaitMs); });
+}
+
+void SleepMs(unsigned milliseconds) {
+  if (state.window == nullptr) return SleepWithoutDisplay(milliseconds);
+  const long deadline = MonotonicMs() + static_cast<long>(milliseconds);
+  for (long left = deadline - MonotonicMs(); left > 0; left = deadline - MonotonicMs()) {
+    PumpEvents(static_cast<int>(left));
+  }
+}
+
+}  // namespace
+
+const DisplayService& WindowDisplay() {
+  static const DisplayService service{"window", Start, Stop, Present, WaitKey, SleepMs};
+  return service;
+}

@@ -1,0 +1,89 @@
+// ScreenOpen, ScreenClose, FailAndExit, NextKey and PauseMs: the life of the
+// display service that presents the framebuffer.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/display/display_choice.h"
+#include "platform/kit/drawing_state.h"
+#include "platform/port/environment_check.h"
+#include "platform/kit/framebuffer.h"
+#include "platform/kit/kit_allocator.h"
+#include "platform/kit/later_notices.h"
+#include "platform/kit/screen_kit.h"
+#include "platform/kit/snapshot.h"
+
+namespace {
+constexpr unsigned TickMs = 55;
+
+const DisplayService* running = nullptr;
+
+bool CheckSnapshotVariable() {
+  const char* path = std::getenv("PAL_SNAPSHOT");
+  if (!path || SnapshotFormatKnown(path)) return true;
+  std::fprintf(stderr, "PAL_SNAPSHOT=%s: the file name must end in .pbm or .png\n", path);
+  return false;
+}
+
+void GiveDisplayBack() {
+  if (running) running->stop();
+  running = nullptr;
+}
+
+void Present() {
+  if (running) running->present(TheFramebuffer());
+}
+}  // namespace
+
+int ScreenOpen(int) {
+  // Past a file-size limit a write is to fail with EFBIG, so that the
+  // program's own handling runs: a safe save removes its temporary file, a
+  // data line is taken back. The default action would kill the process
+  // half-way instead.
+  std::signal(SIGXFSZ, SIG_IGN);
+  if (!CheckSerialPortVariable() || !CheckBatteryVariable() || !CheckSnapshotVariable())
+    std::exit(BadEnvironmentExitStatus);
+  InstallKitAllocator();
+  GiveDisplayBack();
+  running = StartChosenDisplayService();
+  if (!running) return 0;
+  TheFramebuffer() = Framebuffer{};
+  ResetDrawingState();
+  Present();
+  return 1;
+}
+
+void ScreenClose(int) {
+  const char* path = std::getenv("PAL_SNAPSHOT");
+  if (running && path && !WriteSnapshot(TheFramebuffer(), path))
+    KeepNoticeForLater((std::string("PAL_SNAPSHOT=") + path + ": the snapshot cannot be written").c_str());
+  GiveDisplayBack();
+  WriteKeptNotices();
+}
+
+void FailAndExit(const char* text, int exitCode) {
+  GiveDisplayBack();
+  std::fprintf(stderr, "Fatal error: %s\n", text);
+  WriteKeptNotices();
+  std::exit(exitCode);
+}
+
+uint16_t NextKey() {
+  Present();
+  const int key = running ? running->waitKey() : KeyEndOfInput;
+  if (key == KeyEndOfInput) {
+    // As if the power went off between two keys: nothing is saved.
+    GiveDisplayBack();
+    WriteKeptNotices();
+    std::exit(0);
+  }
+  return static_cast<uint16_t>(key);
+}
+
+void PauseMs(uint16_t milliseconds) {
+  Present();
+  const unsigned ticks = milliseconds / TickMs;
+  if (running && ticks > 0) running->sleepMs(ticks * TickMs);
+}

@@ -1,0 +1,152 @@
+// A real serial device behind COM1, driven through the modem-line ioctls.
+//
+// Linux raises DTR when a tty is opened and, with HUPCL, drops it when the
+// last descriptor closes; the palmtop's port left both lines alone. So the
+// device is opened once per run and its descriptor kept until the process
+// ends: PortClose is only logical. That first open clears HUPCL, so that the
+// run's end leaves DTR as the last step set it, and sets CLOCAL, so that a
+// floating DCD cannot hang the line up. Only the very first open of a run can raise
+// DTR, before the descriptor exists; every reading discharges first anyway.
+// Speed and framing are left as they are: no data ever crosses the line.
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/kit/later_notices.h"
+#include "platform/port/port_kind.h"
+#include "platform/port/serial_port.h"
+
+namespace {
+const int ModemStatusCts = 0x10, ModemStatusRi = 0x40, ModemStatusDcd = 0x80;
+const int ModemStatusDeltaCts = 0x01, ModemStatusTrailingRi = 0x04, ModemStatusDeltaDcd = 0x08;
+const int UartKindUnknown = 4;  // reported as a 16550A, the usual kind
+
+struct DeviceState {
+  std::string path;
+  int fd = -1;
+  bool permissionNoticeGiven = false;
+  bool hasCounters = false;  // the driver counts transitions (TIOCGICOUNT)
+  serial_icounter_struct counters{};
+  int lineStates = 0;  // at the previous read, in the status byte's layout
+};
+
+DeviceState device;
+
+// The line states in the modem status byte's layout, or -1 when the
+// descriptor is no serial port (a pty, /dev/null) or the device went away.
+int ReadLineStates(int fd) {
+  int bits = 0;
+  if (ioctl(fd, TIOCMGET, &bits) != 0) return -1;
+  return ((bits & TIOCM_CTS) ? ModemStatusCts : 0) | ((bits & TIOCM_DSR) ? ModemStatusDsr : 0) |
+         ((bits & TIOCM_RI) ? ModemStatusRi : 0) | ((bits & TIOCM_CD) ? ModemStatusDcd : 0);
+}
+
+void ForgetDescriptor() {
+  close(device.fd);
+  device.fd = -1;
+}
+
+void TellAboutPermission() {
+  if (device.permissionNoticeGiven) return;
+  device.permissionNoticeGiven = true;
+  std::string line = "Serial port " + device.path +
+                     ": permission denied; membership of the \"dialout\" group is the usual fix";
+  KeepNoticeForLater(line.c_str());
+}
+
+// The first open of the run: the descriptor, checked to be a serial port,
+// with HUPCL cleared and CLOCAL set.
+bool OpenDescriptor() {
+  device.fd = open(device.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (device.fd < 0) {
+    if (errno == EACCES || errno == EPERM) TellAboutPermission();
+    return false;
+  }
+  termios settings{};
+  if (!isatty(device.fd) || ReadLineStates(device.fd) < 0 || tcgetattr(device.fd, &settings) != 0) {
+    ForgetDescriptor();
+    return false;
+  }
+  settings.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+  settings.c_cflag |= CLOCAL;
+  tcsetattr(device.fd, TCSANOW, &settings);
+  return true;
+}
+
+int UartKind() {
+  serial_struct info{};
+  if (ioctl(device.fd, TIOCGSERIAL, &info) == 0 && info.type >= PORT_8250 &&
+      info.type <= PORT_16550A)
+    return info.type;
+  return UartKindUnknown;
+}
+
+// Whether the path still names the device the kept descriptor has open. A
+// port that was unplugged or unlinked since must not go on giving readings.
+bool PathStillNamesDevice() {
+  struct stat named, held;
+  return stat(device.path.c_str(), &named) == 0 && fstat(device.fd, &held) == 0 &&
+         S_ISCHR(named.st_mode) && named.st_rdev == held.st_rdev;
+}
+
+int OpenDevice() {
+  if (device.fd >= 0 && !PathStillNamesDevice()) ForgetDescriptor();
+  if (device.fd < 0 && !OpenDescriptor()) return 0;
+  device.lineStates = ReadLineStates(device.fd);
+  if (device.lineStates < 0) {  // unplugged since the last step
+    ForgetDescriptor();
+    return 0;
+  }
+  device.hasCounters = ioctl(device.fd, TIOCGICOUNT, &device.counters) == 0;
+  return UartKind();
+}
+
+void SetDeviceModemLines(int lines, bool on) {
+  int bits = ((lines & ModemLineDtr) ? TIOCM_DTR : 0) | ((lines & ModemLineRts) ? TIOCM_RTS : 0);
+  if (bits != 0) ioctl(device.fd, on ? TIOCMBIS : TIOCMBIC, &bits);
+}
+
+int ChangesFromCounters() {
+  serial_icounter_struct now{};
+  if (ioctl(device.fd, TIOCGICOUNT, &now) != 0) return 0;
+  int changes = (now.cts != device.counters.cts ? ModemStatusDeltaCts : 0) |
+                (now.dsr != device.counters.dsr ? ModemStatusDeltaDsr : 0) |
+                (now.rng != device.counters.rng ? ModemStatusTrailingRi : 0) |
+                (now.dcd != device.counters.dcd ? ModemStatusDeltaDcd : 0);
+  device.counters = now;
+  return changes;
+}
+
+int ChangesFromLineStates(int previous, int now) {
+  int changed = previous ^ now;
+  return ((changed & ModemStatusCts) ? ModemStatusDeltaCts : 0) |
+         ((changed & ModemStatusDsr) ? ModemStatusDeltaDsr : 0) |
+         ((previous & ModemStatusRi) && !(now & ModemStatusRi) ? ModemStatusTrailingRi : 0) |
+         ((changed & ModemStatusDcd) ? ModemStatusDeltaDcd : 0);
+}
+
+int ReadDeviceModemStatus() {
+  int now = ReadLineStates(device.fd);
+  // A device that went away reports no lines: DSR is then never seen, and
+  // the reading shows as a fault rather than as a count.
+  if (now < 0) return 0;
+  int changes = device.hasCounters ? ChangesFromCounters()
+                                   : ChangesFromLineStates(device.lineStates, now);
+  device.lineStates = now;
+  return now | changes;
+}
+
+void CloseDevice() {}
+}  // namespace
+
+PortKind SerialDevicePort(const std::string& path) {
+  if (device.fd >= 0 && path != device.path) ForgetDescriptor();
+  device.path = path;
+  return PortKind{OpenDevice, SetDeviceModemLines, ReadDeviceModemStatus, CloseDevice};
+}

@@ -1,0 +1,53 @@
+// COM1's four operations: they check the parameters and whether a port is
+// open, and hand the rest to the kind of port chosen for this run.
+#include "platform/port/serial_port.h"
+
+#include "platform/port/port_choice.h"
+
+namespace {
+struct OpenPort {
+  bool open = false;
+  PortKind kind{};
+};
+
+OpenPort com1;
+
+bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+bool ParametersUsable(char port, int32_t baud, char parity, char dataBits, char stopBits,
+                      int rxSize, const uint8_t* rxBuffer, int txSize, const uint8_t* txBuffer) {
+  return port == '1' && baud > 0 && (parity == 'N' || parity == 'E' || parity == 'O') &&
+         dataBits >= '5' && dataBits <= '8' && (stopBits == '1' || stopBits == '2') &&
+         IsPowerOfTwo(rxSize) && rxBuffer != nullptr && IsPowerOfTwo(txSize) &&
+         txBuffer != nullptr;
+}
+}  // namespace
+
+int PortOpen(char port, int32_t baud, char parity, char dataBits, char stopBits,
+             int rxSize, uint8_t* rxBuffer, int txSize, uint8_t* txBuffer) {
+  PortClose();
+  if (!ParametersUsable(port, baud, parity, dataBits, stopBits, rxSize, rxBuffer, txSize,
+                        txBuffer))
+    return -1;
+  com1.kind = ChosenPortKind();
+  int uart = com1.kind.open();
+  com1.open = uart > 0;
+  return uart;
+}
+
+int PortSetModemLine(int lines, int on) {
+  if (!com1.open) return -1;
+  com1.kind.setModemLines(lines & (ModemLineDtr | ModemLineRts), on != 0);
+  return 0;
+}
+
+int PortModemStatus() {
+  if (!com1.open) return -1;
+  return com1.kind.readModemStatus();
+}
+
+void PortClose() {
+  if (!com1.open) return;
+  com1.kind.close();
+  com1.open = false;
+}

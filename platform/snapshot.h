@@ -1,9 +1,0 @@
-// Pictures of the screen: ".pbm" gives a binary PBM (P4), ".png" a PNG,
-// both 640 x 200 with ink black on white.
-#pragma once
-#include "platform/framebuffer.h"
-
-// True when the path ends in ".pbm" or ".png".
-bool SnapshotFormatKnown(const char* path);
-// False when the format is not known or the file cannot be written.
-bool WriteSnapshot(const Framebuffer& screen, const char* path);
