@@ -4,7 +4,7 @@
 # target a short run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" --test
 jobs=$(nproc)
 
 echo "== build and test"
