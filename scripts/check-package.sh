@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build folder, installs it, runs kalvlog
-# and kalvcal from it in a copy of the installed working folder, and removes
-# it again.
+# Builds the Debian package from a build folder, checks it with lintian (fails
+# on errors, prints warnings and notes), installs it, runs kalvlog and kalvcal
+# from it in a copy of the installed working folder, and removes it again.
 set -euo pipefail
-build=${1:?usage: check-package.sh BUILD_DIR}
+build=$(realpath "${1:?usage: check-package.sh BUILD_DIR}")
 (cd "$build" && cpack -G DEB >"$build/cpack.log" 2>&1) || { cat "$build/cpack.log"; exit 1; }
 deb=$(realpath "$(ls -t "$build"/kalvex_*.deb | head -n 1)")
 echo "package: $(basename "$deb")"
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
-trap 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq kalvex >/dev/null' EXIT
+lintian --display-info --fail-on error "$deb" || { echo "lintian found errors"; exit 1; }
+# Waits for the package database when another apt-get or dpkg holds it.
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y -qq)
+"${apt[@]}" install "$deb" >/dev/null
+trap '"${apt[@]}" remove kalvex >/dev/null' EXIT
 
 work=$(mktemp -d)
 cp /usr/share/kalvex/workdir/* "$work"/
@@ -17,8 +20,11 @@ lines=$(cat "$work/temperat.dat")
 [ "$lines" = $'20.0 \r' ] || { echo "kalvlog wrote: $lines"; exit 1; }
 out=$(printf 'C\n20\n5000\n40\n2500\n' | /usr/bin/kalvcal)
 grep -q '^m=3.181543e+03$' <<<"$out" || { echo "kalvcal printed: $out"; exit 1; }
-for page in man1/kalvex.1 man1/kalvlog.1 man1/kalvcal.1 man5/kalvex.cfg.5; do
-  ls /usr/share/man/$page* >/dev/null
+for file in man/man1/kalvex.1.gz man/man1/kalvlog.1.gz man/man1/kalvcal.1.gz \
+            man/man5/kalvex.cfg.5.gz doc/kalvex/copyright doc/kalvex/changelog.gz \
+            doc/kalvex/examples/kalvlog.service doc/kalvex/examples/kalvlog.timer; do
+  [ -s "/usr/share/$file" ] || { echo "missing: /usr/share/$file"; exit 1; }
+  [[ $file != *.gz ]] || gzip -t "/usr/share/$file"
 done
 rm -rf "$work"
 echo "package installs and runs: ok"
