@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build folder, checks it with lintian (fails
 # on errors, prints warnings and notes), installs it, runs kalvlog and kalvcal
-# from it in a copy of the installed working folder, and removes it again.
+# from it in a copy of the installed working folder, checks the documents and
+# example units it ships, and removes it again.
 set -euo pipefail
 build=$(realpath "${1:?usage: check-package.sh BUILD_DIR}")
 (cd "$build" && cpack -G DEB >"$build/cpack.log" 2>&1) || { cat "$build/cpack.log"; exit 1; }
@@ -26,5 +27,9 @@ for file in man/man1/kalvex.1.gz man/man1/kalvlog.1.gz man/man1/kalvcal.1.gz \
   [ -s "/usr/share/$file" ] || { echo "missing: /usr/share/$file"; exit 1; }
   [[ $file != *.gz ]] || gzip -t "/usr/share/$file"
 done
+# The shipped units must load: systemd checks their syntax, the program they
+# start and the man page they name.
+systemd-analyze verify /usr/share/doc/kalvex/examples/kalvlog.service \
+  /usr/share/doc/kalvex/examples/kalvlog.timer
 rm -rf "$work"
 echo "package installs and runs: ok"

@@ -15,12 +15,13 @@ build_packages=(
 )
 
 # Testing on top: GoogleTest and benchmarks, the window under Xvfb, the terminal
-# under tmux, clang and its fuzzer runtime, and the Debian package check.
+# under tmux, clang and its fuzzer runtime, and the Debian package check
+# (lintian, systemd-analyze for the example units).
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev xvfb xdotool x11-apps tmux util-linux
   clang libclang-rt-14-dev
-  dpkg-dev file lintian
+  dpkg-dev file lintian systemd
 )
 
 packages=("${build_packages[@]}")
