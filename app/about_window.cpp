@@ -1,9 +1,9 @@
 #include "app/about_window.h"
 
-#include "app/start_screen.h"
+#include "app/main_screen.h"
 
 void ShowAboutWindow(AppState& state) {
-  int window = WindowOpen(0x52, 30, 30, 610, 170, "About");
+  int window = WindowOpen(PopupWindowFlags, 30, 30, 610, 170, "About");
   UseFont(FontLarge);
   WindowText(window, 10, 10, "Kalvex");
   UseFont(FontMedium);

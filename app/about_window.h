@@ -1,5 +1,6 @@
+// The About window, on F9.
 #pragma once
 #include "app/app_state.h"
 
-// F9: the program's name, version, icon and credits until any key.
+// The program's name, version, icon and credits until any key.
 void ShowAboutWindow(AppState& state);

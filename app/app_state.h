@@ -1,4 +1,13 @@
-// The thermometer's state from start-up to quit.
+// The thermometer as kalvex and kalvlog share it: the main screen and where
+// its parts stand (main_screen.h), a reading (single_measurement.h), a
+// series with its data file and plot (measurement_series.h, data_file.h,
+// plot_handoff.h), the settings dialog and the About window, run by the
+// key loop (key_loop.h).
+//
+// Calls the screen kit and the dialog manager (platform/), the sensor and
+// the settings store; kalvex_main.cpp and logger/kalvlog_main.cpp call it.
+//
+// This header: the thermometer's state from start-up to quit.
 #pragma once
 #include "platform/kit/screen_kit.h"
 #include "settings/settings_values.h"

@@ -1,7 +1,7 @@
 // kalvex: the interactive thermometer.
-#include "platform/kit/image_loading.h"
 #include "app/key_loop.h"
-#include "app/start_screen.h"
+#include "app/main_screen.h"
+#include "platform/kit/image_loading.h"
 #include "settings/settings_store.h"
 
 int main() {

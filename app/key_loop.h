@@ -1,3 +1,4 @@
+// The main screen's keys and what each one runs.
 #pragma once
 #include "app/app_state.h"
 

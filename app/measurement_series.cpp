@@ -3,22 +3,19 @@
 #include <cstdio>
 
 #include "app/data_file.h"
+#include "app/main_screen.h"
 #include "app/plot_handoff.h"
-#include "app/reading_display.h"
 #include "app/series_waits.h"
 #include "app/single_measurement.h"
 
 namespace {
 
 void ShowProgress(int counter, const SettingsValues& settings) {
-  char text[40];
-  UseFont(FontMedium);
-  EraseBox(280, 105, 380, 155, 0);
-  DrawTextAt(280, 105, "measuring a series...");
-  std::snprintf(text, sizeof text, "#%i of %i", counter, settings.Number);
-  DrawTextAt(280, 125, text);
-  std::snprintf(text, sizeof text, "delay: %is", settings.Delay);
-  DrawTextAt(280, 145, text);
+  char countLine[40];
+  char delayLine[40];
+  std::snprintf(countLine, sizeof countLine, "#%i of %i", counter, settings.Number);
+  std::snprintf(delayLine, sizeof delayLine, "delay: %is", settings.Delay);
+  ShowSeriesPanel(countLine, delayLine);
 }
 
 }  // namespace
@@ -33,7 +30,7 @@ void RunMeasurementSeries(AppState& state) {
   for (int counter = 1; counter <= settings.Number; ++counter) {
     ShowProgress(counter, settings);
     TakeReading(state);
-    ShowReading(state.LastReading, settings.ShowTime, 279, false, state.texts);
+    ShowReading(state.LastReading, settings.ShowTime, ReadingRightBesidePanel, false, state.texts);
     double value;
     if (state.LastReadingIsFault) {
       ShowSensorFault();
@@ -47,10 +44,6 @@ void RunMeasurementSeries(AppState& state) {
   if (fd >= 0 && !CloseDataFile(fd)) fileFailed = true;
 
   if (settings.ExecuteGnuplot == 1) RunPlotHandoff(state);
-  EraseBox(280, 105, 490, 155, 0);
-  if (fileFailed) {
-    UseFont(FontMedium);
-    EraseBox(50, 170, 300, 180, 0);
-    DrawTextAt(50, 170, "data file not written");
-  }
+  ClearSeriesPanel();
+  if (fileFailed) ShowStatus("data file not written");
 }

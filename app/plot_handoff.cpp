@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "app/reading_display.h"
-#include "app/start_screen.h"
+#include "app/main_screen.h"
 #include "platform/kit/command_interpreter.h"
 
 std::string PlotScriptFor(const char* fileName) {
@@ -24,15 +23,6 @@ void WritePlotScript(const char* fileName) {
   std::string script = PlotScriptFor(fileName);
   std::fwrite(script.data(), 1, script.size(), f);
   std::fclose(f);
-}
-
-void RedrawMainScreen(const AppState& state) {
-  ShowKeyBar(MainKeyLabels);
-  DrawImageIfAny(30, 16, state.images.TempImage);
-  DrawReadingTexts(state.texts, state.settings.ShowTime);
-  DrawImageIfAny(530, 5, state.images.ThermoImage);
-  if (state.HaveReading) DrawThermometerBar(state.LastReading.value, false, true);
-  if (state.LastReadingIsFault) ShowSensorFault();
 }
 
 }  // namespace

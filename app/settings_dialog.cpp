@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/start_screen.h"
+#include "app/main_screen.h"
 #include "platform/dialog/dialog.h"
 #include "settings/settings_store.h"
 
@@ -11,9 +11,6 @@ namespace {
 
 const char* const DialogKeyLabels[10] = {nullptr, nullptr, nullptr, nullptr, nullptr,
                                          nullptr, nullptr, nullptr, "Cancel", "OK"};
-
-enum ConfigItem { NumberItem, DelayItem, FileItem, DimensionItem, GnuplotItem, ShowTimeItem };
-constexpr int OkButton = 6;
 
 const DialogItem ConfigItems[] = {
     {DialogItemKind::EditField, "# of measurements in series ", 11, 8, 340, 14, 4, nullptr,
@@ -27,8 +24,6 @@ const DialogItem ConfigItems[] = {
     {DialogItemKind::Button, "OK", 201, 122, 40, 25, 0, nullptr, nullptr, 0},
     {DialogItemKind::Button, "Cancel", 271, 122, 80, 25, 0, nullptr, nullptr, 0},
 };
-
-const DialogDescription ConfigDialog = {ConfigItems, 8, 538, 170, 0x52, DelayItem};
 
 const char* const DimensionTexts[3] = {"\xF8" "C", "K", "\xF8" "F"};
 
@@ -72,6 +67,8 @@ void SetChangedKeys(const SettingsValues& settings, const char* fileName) {
 
 }  // namespace
 
+const DialogDescription ConfigDialog = {ConfigItems, 8, 538, 170, PopupWindowFlags, DelayItem};
+
 void RunSettingsDialog(AppState& state) {
   ShowKeyBar(DialogKeyLabels);
   Dialog dialog;
@@ -92,12 +89,8 @@ void RunSettingsDialog(AppState& state) {
   }
 
   DialogClose(dialog);
-  ShowKeyBar(MainKeyLabels);
-  if (saveFailed) {
-    // The reload shows the file as it is on disk: say so, so nobody believes
-    // the changes were kept.
-    UseFont(FontMedium);
-    EraseBox(50, 170, 300, 180, 0);
-    DrawTextAt(50, 170, "settings not saved");
-  }
+  ShowMainKeyBar();
+  // The reload shows the file as it is on disk: say so, so nobody believes
+  // the changes were kept.
+  if (saveFailed) ShowStatus("settings not saved");
 }

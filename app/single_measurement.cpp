@@ -1,15 +1,7 @@
 #include "app/single_measurement.h"
 
-#include "app/reading_display.h"
-#include "app/start_screen.h"
-#include "platform/port/battery.h"
+#include "app/main_screen.h"
 #include "sensor/sensor.h"
-
-void ShowMeasuringStarts(const ScreenImages& images) {
-  if (ReadBatteryLevel(3) < 256) DrawImageIfAny(230, 120, images.BatteryImage);
-  UseFont(FontLarge);
-  DrawTextAt(50, 170, "measuring...");
-}
 
 void TakeReading(AppState& state) {
   ShowMeasuringStarts(state.images);
@@ -25,6 +17,6 @@ void TakeReading(AppState& state) {
 
 void RunSingleMeasurement(AppState& state) {
   TakeReading(state);
-  ShowReading(state.LastReading, state.settings.ShowTime, 300, true, state.texts);
+  ShowReading(state.LastReading, state.settings.ShowTime, ReadingRight, true, state.texts);
   if (state.LastReadingIsFault) ShowSensorFault();
 }

@@ -7,5 +7,3 @@
 void TakeReading(AppState& state);
 // F3: a reading shown with the bar down to -20 inclusive.
 void RunSingleMeasurement(AppState& state);
-// The battery picture when channel 3 is below 2.56 V, then "measuring...".
-void ShowMeasuringStarts(const ScreenImages& images);

@@ -1,4 +1,4 @@
-#include "calibration.h"
+#include "calibrate/calibration.h"
 
 #include <cfloat>
 #include <cmath>
@@ -6,14 +6,14 @@
 #include <limits>
 
 TemperatureUnit UnitFromAnswer(const std::string& answer) {
-  if (answer == "C") return kCelsius;
-  if (answer == "F") return kFahrenheit;
-  return kKelvin;
+  if (answer == "C") return Celsius;
+  if (answer == "F") return Fahrenheit;
+  return Kelvin;
 }
 
 double ToKelvin(double temperature, TemperatureUnit unit) {
-  if (unit == kCelsius) return temperature + 273.15;
-  if (unit == kFahrenheit) return (temperature - 32.0) * 0.5555555555555556 + 273.15;
+  if (unit == Celsius) return temperature + 273.15;
+  if (unit == Fahrenheit) return (temperature - 32.0) * 0.5555555555555556 + 273.15;
   return temperature;
 }
 
@@ -39,27 +39,27 @@ double LogarithmOrSubstitute(double x, bool* failed) {
 // the dividend, also one that could not be read: equal temperatures give no
 // line at all. A not-a-number divisor is no fault; its values print as such.
 ArithmeticFault DivisionFault(double dividend, double divisor) {
-  if (divisor != 0.0) return kNoFault;
-  return dividend == 0.0 ? kDomainFault : kDivideByZero;
+  if (divisor != 0.0) return NoFault;
+  return dividend == 0.0 ? DomainFault : DivideByZero;
 }
 
 }  // namespace
 
 Calibration ComputeCalibration(ReferencePoint first, ReferencePoint second) {
-  Calibration result = {kNoFault, false, 0.0, 0.0};
+  Calibration result = {NoFault, false, 0.0, 0.0};
   const double logFirst = LogarithmOrSubstitute(first.time, &result.logarithmFailed);
   const double logSecond = LogarithmOrSubstitute(second.time, &result.logarithmFailed);
   const double numerator = logFirst - logSecond;
   // Each step in its own order, so that m and b round exactly as the values
   // already in use do.
   result.fault = DivisionFault(1.0, first.kelvin);
-  if (result.fault != kNoFault) return result;
+  if (result.fault != NoFault) return result;
   const double inverseFirst = 1.0 / first.kelvin;
   result.fault = DivisionFault(1.0, second.kelvin);
-  if (result.fault != kNoFault) return result;
+  if (result.fault != NoFault) return result;
   const double divisor = inverseFirst - 1.0 / second.kelvin;
   result.fault = DivisionFault(numerator, divisor);
-  if (result.fault != kNoFault) return result;
+  if (result.fault != NoFault) return result;
   result.m = numerator / divisor;
   result.b = logFirst - result.m * 1.0 / first.kelvin;
   return result;

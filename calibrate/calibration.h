@@ -1,9 +1,17 @@
-// The calibration constants m and b of ln t = b + m / T from two reference
-// points, and the conversion of the entered temperatures to kelvin.
+// kalvcal, the calibration calculator: it asks for two reference points (a
+// known temperature and the normalised time kalvex shows for it) and prints
+// the constants m and b of ln t = b + m / T for kalvex.cfg. The answers are
+// read by console_reading.h.
+//
+// Stands alone: calls only the standard library and libm, no part of the
+// platform; kalvcal_main.cpp calls it.
+//
+// This header: m and b from two reference points, and the conversion of the
+// entered temperatures to kelvin.
 #pragma once
 #include <string>
 
-enum TemperatureUnit { kCelsius, kFahrenheit, kKelvin };
+enum TemperatureUnit { Celsius, Fahrenheit, Kelvin };
 
 // Only the exact answers "C" and "F" choose a unit; anything else is kelvin.
 TemperatureUnit UnitFromAnswer(const std::string& answer);
@@ -11,7 +19,7 @@ TemperatureUnit UnitFromAnswer(const std::string& answer);
 double ToKelvin(double temperature, TemperatureUnit unit);
 
 // The arithmetic faults that end the calculator before it prints values.
-enum ArithmeticFault { kNoFault, kDivideByZero, kDomainFault };
+enum ArithmeticFault { NoFault, DivideByZero, DomainFault };
 
 struct ReferencePoint {
   double kelvin;

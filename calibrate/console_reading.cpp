@@ -1,4 +1,4 @@
-#include "console_reading.h"
+#include "calibrate/console_reading.h"
 
 #include <charconv>
 #include <system_error>
@@ -70,9 +70,9 @@ NumberReading ReadNumber(std::FILE* in, double* value) {
     complete = exponentDigits > 0;
   }
   if (c != EOF) std::ungetc(c, in);
-  if (!complete) return kNotANumber;
+  if (!complete) return NotANumber;
   // from_chars takes no plus sign and never looks at the locale.
   const char* first = text.data() + (text[0] == '+' ? 1 : 0);
   const std::from_chars_result parsed = std::from_chars(first, text.data() + text.size(), *value);
-  return parsed.ec == std::errc() ? kNumberRead : kNumberOutOfRange;
+  return parsed.ec == std::errc() ? NumberRead : NumberOutOfRange;
 }

@@ -16,9 +16,9 @@
 
 namespace {
 
-const int kArithmeticFaultStatus = 1;
-const int kUnreadEntryStatus = 3;
-const int kUnusableValuesStatus = 4;
+constexpr int ArithmeticFaultStatus = 1;
+constexpr int UnreadEntryStatus = 3;
+constexpr int UnusableValuesStatus = 4;
 
 // Each prompt is on screen before the program waits for its answer.
 void Ask(const char* prompt) {
@@ -44,17 +44,17 @@ bool ReadEntries(const NumberEntry* entries, int count) {
     *entry.value = std::numeric_limits<double>::quiet_NaN();
     if (!allRead) continue;
     const NumberReading reading = ReadNumber(stdin, entry.value);
-    if (reading == kNumberRead) continue;
+    if (reading == NumberRead) continue;
     allRead = false;
     std::fprintf(stderr, "kalvcal: %s is %s\n", entry.name,
-                 reading == kNumberOutOfRange ? "out of range" : "not a number");
+                 reading == NumberOutOfRange ? "out of range" : "not a number");
   }
   return allRead;
 }
 
 void AnnounceUnit(TemperatureUnit unit) {
-  if (unit == kCelsius) std::fputs("\n\nYou chose Centigrate as the dimension of temperature", stdout);
-  if (unit == kFahrenheit) std::fputs("\n\nYou chose Fahrenheit as the dimension of temperature", stdout);
+  if (unit == Celsius) std::fputs("\n\nYou chose Centigrate as the dimension of temperature", stdout);
+  if (unit == Fahrenheit) std::fputs("\n\nYou chose Fahrenheit as the dimension of temperature", stdout);
 }
 
 // printf writes a not-a-number with whatever sign bit the arithmetic left on
@@ -85,18 +85,18 @@ int main() {
   const ReferencePoint first = {ToKelvin(temperature1, unit), time1};
   const ReferencePoint second = {ToKelvin(temperature2, unit), time2};
   const Calibration calibration = ComputeCalibration(first, second);
-  if (calibration.fault != kNoFault) {
+  if (calibration.fault != NoFault) {
     std::fflush(stdout);
     std::fprintf(stderr, "Floating point error: %s.\n",
-                 calibration.fault == kDomainFault ? "Domain" : "Divide by 0");
-    return kArithmeticFaultStatus;
+                 calibration.fault == DomainFault ? "Domain" : "Divide by 0");
+    return ArithmeticFaultStatus;
   }
   std::printf("\n\nCalibration values:\nm=%e\nb=%e\n\n", Printable(calibration.m),
               Printable(calibration.b));
-  if (!allRead) return kUnreadEntryStatus;
+  if (!allRead) return UnreadEntryStatus;
   if (calibration.logarithmFailed || !std::isfinite(calibration.m) || !std::isfinite(calibration.b)) {
     std::fputs("kalvcal: these calibration values are not usable\n", stderr);
-    return kUnusableValuesStatus;
+    return UnusableValuesStatus;
   }
   return 0;
 }

@@ -6,9 +6,7 @@
 #include <string>
 
 #include "app/data_file.h"
-#include "app/reading_display.h"
-#include "app/single_measurement.h"
-#include "app/start_screen.h"
+#include "app/main_screen.h"
 #include "sensor/sensor.h"
 #include "settings/settings_store.h"
 
@@ -33,16 +31,13 @@ int main() {
   int fd = OpenDataFile(settings.Filename, true);
   int fileError = fd < 0 ? errno : 0;  // the reason, told once the screen is back
 
-  UseFont(FontMedium);
-  EraseBox(280, 105, 380, 155, 0);
-  DrawTextAt(280, 105, "measuring a series...");
-  DrawTextAt(280, 145, "AppointmentBook-Mode");
+  ShowSeriesPanel(nullptr, "AppointmentBook-Mode");
   ShowMeasuringStarts(images);
 
   DischargeSensor();
   bool fault = false;
   Reading reading = MakeReading(MeasureTemperature(settings.m, settings.b, 0, &fault));
-  ShowReadingTexts(reading, 0, 279, texts);
+  ShowReadingTexts(reading, 0, ReadingRightBesidePanel, texts);
   DischargeSensor();
   DrawThermometerBar(reading.value, true, false);
   if (fault) ShowSensorFault();

@@ -1,14 +1,30 @@
-// The sensor measurement: a thermistor network on COM1, discharged with DTR
-// low and timed by counting DSR polls after DTR goes high.
+// The sensor: a thermistor network on COM1. DTR low discharges it; DTR high
+// charges it, and the number of DSR polls until DSR rises times the charge.
+// The count and the battery levels give the temperature through
+// temperature_conversion.h.
+//
+// Calls only the platform's port and battery (platform/port); the reading
+// steps of kalvex and kalvlog (app/) call it.
 #pragma once
+
+constexpr double DsrNeverSeenCount = 90000000.0;
+
+// The count of one charge together with whether the port opened, which the
+// count alone cannot tell (a port that did not open counts 1.0).
+struct ChargeCycle {
+  double count = DsrNeverSeenCount;
+  bool portOpened = false;
+};
 
 // Opens COM1, drives DTR low, busy-waits 2,500 passes, closes the port.
 void DischargeSensor();
+// The busy wait of DischargeSensor: returns the counter's final value, 5001.0.
+double RunDischargeWait();
 // Opens COM1, drives DTR high, polls DSR at most 9,999 times and closes the
-// port. Returns the number of the poll that first saw DSR high, or
-// 90000000.0 when none did.
-double ChargeAndCount();
-// ChargeAndCount, both battery readings, then the temperature in degrees
+// port. The count is the number of the poll that first saw DSR high, or
+// DsrNeverSeenCount when none did.
+ChargeCycle RunChargeCycle();
+// RunChargeCycle, both battery readings, then the temperature in degrees
 // Celsius (mode 0) or the normalised time (mode 1). When sensorFault is
 // given it tells whether the reading is a sensor fault: the port did not
 // open, or DSR never rose. The number returned is the same either way.

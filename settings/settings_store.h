@@ -1,7 +1,13 @@
 // The settings store: kalvex.cfg read into memory line by line, looked up by
 // section and key, changed, and written back with every other line in place.
+// The file is replaced whole (replace_file.h), never written half; the
+// values the programs take from the store are in settings_values.h.
+//
+// Calls only the C library; kalvex, kalvlog and the settings dialog (app/)
+// call it.
 #pragma once
 #include <cstdint>
+#include <list>
 #include <string>
 
 enum class SettingsKind { Header, KeyLine, OtherLine };
@@ -17,9 +23,28 @@ struct SettingsEntry {
   std::string value;  // key line: its value; header: the name; other line: its text
 };
 
+// Appends the file's lines to the store; a file that does not open leaves it
+// as it was. CR is dropped wherever it stands and Ctrl-Z ends the text.
 void SettingsLoad(const char* fileName);
 const char* SettingsGetString(const char* section, const char* key, const char* defaultText);
+// The value as a C library reads a long of 32 bits with base 0 (0x hex,
+// 0 octal, else decimal; too large sticks at the limit), cut to 16 bits.
+// Only the end, a space, a tab or ";" may follow the number.
 int16_t SettingsGetInt(const char* section, const char* key, int16_t defaultValue);
+// Only the section's first occurrence (first header up to the next header)
+// is changed: its first line with the key, else a new line after its last
+// key line, so that the blank and other lines closing the section stay last.
+// A section not in the store is appended with its header.
 void SettingsSet(const char* section, const char* key, const char* value);
+// Every entry as one line ending in CR LF: key lines "key=value" with no
+// blanks and no quotes put back, headers "[name]", other lines their text.
 bool SettingsSave(const char* fileName);  // true on success
 void SettingsDiscard();
+
+// The one store of the process, in file order. A list, so that adding lines
+// never moves the texts already handed out.
+std::list<SettingsEntry>& SettingsEntries();
+
+// The blanks the store strips around keys and values: space, tab, LF, VT,
+// FF and CR.
+bool IsSettingsBlank(char c);

@@ -1,4 +1,5 @@
-// The settings that kalvex and kalvlog take from the store, with their defaults.
+// The settings that kalvex and kalvlog take from the store, with their
+// defaults, and the decimal reading of m and b.
 #pragma once
 #include <cstdint>
 

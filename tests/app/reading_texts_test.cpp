@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/reading_display.h"
+#include "app/main_screen.h"
 #include "tests/support/screen_checks.h"
 
 namespace {

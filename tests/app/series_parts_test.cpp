@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/data_file.h"
+#include "app/main_screen.h"
 #include "app/plot_handoff.h"
-#include "app/reading_display.h"
 #include "app/series_waits.h"
 #include "tests/support/screen_checks.h"
 

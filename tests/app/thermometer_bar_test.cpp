@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/reading_display.h"
+#include "app/main_screen.h"
 #include "tests/support/screen_checks.h"
 
 namespace {

@@ -14,8 +14,8 @@ struct ConversionCase {
 
 TEST(ToKelvin, ConvertsEachUnit) {
   const ConversionCase cases[] = {
-      {32.0, kFahrenheit, 273.15}, {212.0, kFahrenheit, 373.15}, {-40.0, kFahrenheit, 233.15},
-      {20.0, kCelsius, 293.15},    {-273.15, kCelsius, 0.0},     {293.15, kKelvin, 293.15},
+      {32.0, Fahrenheit, 273.15}, {212.0, Fahrenheit, 373.15}, {-40.0, Fahrenheit, 233.15},
+      {20.0, Celsius, 293.15},    {-273.15, Celsius, 0.0},     {293.15, Kelvin, 293.15},
   };
   for (const ConversionCase& c : cases) {
     EXPECT_NEAR(ToKelvin(c.typed, c.unit), c.kelvin, 1e-9) << c.typed << " unit " << c.unit;
@@ -32,7 +32,7 @@ TEST(ComputeCalibration, LineRunsThroughBothReferencePoints) {
   };
   for (const auto& pair : pairs) {
     const Calibration c = ComputeCalibration(pair[0], pair[1]);
-    ASSERT_EQ(c.fault, kNoFault);
+    ASSERT_EQ(c.fault, NoFault);
     EXPECT_FALSE(c.logarithmFailed);
     for (const ReferencePoint& point : pair) {
       EXPECT_NEAR(c.m / (std::log(point.time) - c.b), point.kelvin, 1e-9 * point.kelvin);

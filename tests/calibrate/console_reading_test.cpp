@@ -38,32 +38,32 @@ struct NumberCase {
 
 TEST(ReadNumber, ReadsDecimalNumbersAndLeavesWhatFollows) {
   const NumberCase cases[] = {
-      {"4.716579e+03", kNumberRead, 4716.579, ""},
-      {" \n\t-2.05e1\n", kNumberRead, -20.5, "\n"},
-      {"+.5 7", kNumberRead, 0.5, " 7"},
-      {"7.", kNumberRead, 7.0, ""},
-      {"2500E-3x", kNumberRead, 2.5, "x"},
-      {"20abc", kNumberRead, 20.0, "abc"},
-      {"0,5", kNumberRead, 0.0, ",5"},
-      {"0x1p3", kNumberRead, 0.0, "x1p3"},
-      {"1e999999999999999999999", kNumberOutOfRange, 0.0, ""},
-      {"1e400", kNumberOutOfRange, 0.0, ""},
-      {"1e-400", kNumberOutOfRange, 0.0, ""},
-      {"abc", kNotANumber, 0.0, "abc"},
-      {"inf", kNotANumber, 0.0, "inf"},
-      {"nan", kNotANumber, 0.0, "nan"},
-      {".", kNotANumber, 0.0, ""},
-      {"-x", kNotANumber, 0.0, "x"},
-      {"1e+", kNotANumber, 0.0, ""},
-      {"1e 5", kNotANumber, 0.0, " 5"},
-      {"  \n ", kNotANumber, 0.0, ""},
-      {"", kNotANumber, 0.0, ""},
+      {"4.716579e+03", NumberRead, 4716.579, ""},
+      {" \n\t-2.05e1\n", NumberRead, -20.5, "\n"},
+      {"+.5 7", NumberRead, 0.5, " 7"},
+      {"7.", NumberRead, 7.0, ""},
+      {"2500E-3x", NumberRead, 2.5, "x"},
+      {"20abc", NumberRead, 20.0, "abc"},
+      {"0,5", NumberRead, 0.0, ",5"},
+      {"0x1p3", NumberRead, 0.0, "x1p3"},
+      {"1e999999999999999999999", NumberOutOfRange, 0.0, ""},
+      {"1e400", NumberOutOfRange, 0.0, ""},
+      {"1e-400", NumberOutOfRange, 0.0, ""},
+      {"abc", NotANumber, 0.0, "abc"},
+      {"inf", NotANumber, 0.0, "inf"},
+      {"nan", NotANumber, 0.0, "nan"},
+      {".", NotANumber, 0.0, ""},
+      {"-x", NotANumber, 0.0, "x"},
+      {"1e+", NotANumber, 0.0, ""},
+      {"1e 5", NotANumber, 0.0, " 5"},
+      {"  \n ", NotANumber, 0.0, ""},
+      {"", NotANumber, 0.0, ""},
   };
   for (const NumberCase& c : cases) {
     TextStream in(c.text);
     double value = -123.0;
     EXPECT_EQ(ReadNumber(in.get(), &value), c.reading) << c.text;
-    EXPECT_EQ(value, c.reading == kNumberRead ? c.value : -123.0) << c.text;
+    EXPECT_EQ(value, c.reading == NumberRead ? c.value : -123.0) << c.text;
     EXPECT_EQ(in.Rest(), c.rest) << c.text;
   }
 }

@@ -7,9 +7,9 @@
 
 namespace {
 
-const char kCelsiusMessage[] = "\n\nYou chose Centigrate as the dimension of temperature";
-const char kFahrenheitMessage[] = "\n\nYou chose Fahrenheit as the dimension of temperature";
-const char kWorkedValues[] = "m=3.181543e+03\nb=-2.335759e+00\n";
+const char CelsiusMessage[] = "\n\nYou chose Centigrate as the dimension of temperature";
+const char FahrenheitMessage[] = "\n\nYou chose Fahrenheit as the dimension of temperature";
+const char WorkedValues[] = "m=3.181543e+03\nb=-2.335759e+00\n";
 
 ProcessRun RunCalculator(const std::string& answers) {
   ProcessPlan plan;
@@ -52,15 +52,15 @@ void ExpectRuns(const RunCase* cases, int count) {
 
 TEST(KalvcalDialogue, WorkedExampleInEveryUnitAndForm) {
   const RunCase cases[] = {
-      {"celsius", "C\n20\n5000\n40\n2500\n", kCelsiusMessage, kWorkedValues, "", 0},
-      {"fahrenheit", "F\n68\n5000\n104\n2500\n", kFahrenheitMessage, kWorkedValues, "", 0},
-      {"kelvin", "K\n293.15\n5000\n313.15\n2500\n", "", kWorkedValues, "", 0},
-      {"points swapped", "C\n40\n2500\n20\n5000\n", kCelsiusMessage, kWorkedValues, "", 0},
-      {"lower-case c is kelvin", "c\n293.15\n5000\n313.15\n2500\n", "", kWorkedValues, "", 0},
-      {"a word is no unit", "Celsius\n293.15\n5000\n313.15\n2500\n", "", kWorkedValues, "", 0},
-      {"times as kalvex shows them", "\n \n C 2.0e1 5.000000e+03 +40. 2500E0", kCelsiusMessage,
-       kWorkedValues, "", 0},
-      {"all on one line without a newline", "F 68 5000 104 2500", kFahrenheitMessage, kWorkedValues,
+      {"celsius", "C\n20\n5000\n40\n2500\n", CelsiusMessage, WorkedValues, "", 0},
+      {"fahrenheit", "F\n68\n5000\n104\n2500\n", FahrenheitMessage, WorkedValues, "", 0},
+      {"kelvin", "K\n293.15\n5000\n313.15\n2500\n", "", WorkedValues, "", 0},
+      {"points swapped", "C\n40\n2500\n20\n5000\n", CelsiusMessage, WorkedValues, "", 0},
+      {"lower-case c is kelvin", "c\n293.15\n5000\n313.15\n2500\n", "", WorkedValues, "", 0},
+      {"a word is no unit", "Celsius\n293.15\n5000\n313.15\n2500\n", "", WorkedValues, "", 0},
+      {"times as kalvex shows them", "\n \n C 2.0e1 5.000000e+03 +40. 2500E0", CelsiusMessage,
+       WorkedValues, "", 0},
+      {"all on one line without a newline", "F 68 5000 104 2500", FahrenheitMessage, WorkedValues,
        "", 0},
   };
   ExpectRuns(cases, sizeof cases / sizeof cases[0]);
@@ -77,15 +77,15 @@ TEST(KalvcalDialogue, ReadsTheTimeFormOfKalvexExactly) {
 // A time without a logarithm is reported and its substitute carried through;
 // the values printed are not for kalvex.cfg, and the status says so.
 TEST(KalvcalDialogue, TimesOfZeroAndBelowReportTheLogarithm) {
-  const char kUnusable[] = "kalvcal: these calibration values are not usable\n";
-  const std::string sing = std::string("log: SING error\n") + kUnusable;
-  const std::string domain = std::string("log: DOMAIN error\n") + kUnusable;
-  const std::string twice = std::string("log: SING error\nlog: SING error\n") + kUnusable;
+  const char Unusable[] = "kalvcal: these calibration values are not usable\n";
+  const std::string sing = std::string("log: SING error\n") + Unusable;
+  const std::string domain = std::string("log: DOMAIN error\n") + Unusable;
+  const std::string twice = std::string("log: SING error\nlog: SING error\n") + Unusable;
   const RunCase cases[] = {
-      {"first time zero", "C 20 0 40 2500", kCelsiusMessage, "m=-inf\nb=inf\n", sing.c_str(), 4},
-      {"second time zero", "C 20 5000 40 0", kCelsiusMessage, "m=inf\nb=-inf\n", sing.c_str(), 4},
-      {"negative time", "C 20 -5000 40 2500", kCelsiusMessage, "m=nan\nb=nan\n", domain.c_str(), 4},
-      {"both times zero", "C 20 0 40 0", kCelsiusMessage, "m=0.000000e+00\nb=-1.797693e+308\n",
+      {"first time zero", "C 20 0 40 2500", CelsiusMessage, "m=-inf\nb=inf\n", sing.c_str(), 4},
+      {"second time zero", "C 20 5000 40 0", CelsiusMessage, "m=inf\nb=-inf\n", sing.c_str(), 4},
+      {"negative time", "C 20 -5000 40 2500", CelsiusMessage, "m=nan\nb=nan\n", domain.c_str(), 4},
+      {"both times zero", "C 20 0 40 0", CelsiusMessage, "m=0.000000e+00\nb=-1.797693e+308\n",
        twice.c_str(), 4},
   };
   ExpectRuns(cases, sizeof cases / sizeof cases[0]);
@@ -100,16 +100,16 @@ struct FaultCase {
 
 TEST(KalvcalDialogue, EqualTemperaturesEndWithoutValues) {
   const FaultCase cases[] = {
-      {"equal temperatures", "C 20 5000 20 2500", kCelsiusMessage,
+      {"equal temperatures", "C 20 5000 20 2500", CelsiusMessage,
        "Floating point error: Divide by 0.\n"},
-      {"equal after conversion", "F 68 5000 68.0 2500", kFahrenheitMessage,
+      {"equal after conversion", "F 68 5000 68.0 2500", FahrenheitMessage,
        "Floating point error: Divide by 0.\n"},
       {"equal times as well", "K 300 5000 300 5000", "", "Floating point error: Domain.\n"},
-      {"absolute zero", "C -273.15 5000 40 2500", kCelsiusMessage,
+      {"absolute zero", "C -273.15 5000 40 2500", CelsiusMessage,
        "Floating point error: Divide by 0.\n"},
-      {"equal temperatures, time unreadable", "C 20 5000 20 x", kCelsiusMessage,
+      {"equal temperatures, time unreadable", "C 20 5000 20 x", CelsiusMessage,
        "kalvcal: Time #2 is not a number\nFloating point error: Divide by 0.\n"},
-      {"equal temperatures, times zero", "C 20 0 20 0", kCelsiusMessage,
+      {"equal temperatures, times zero", "C 20 0 20 0", CelsiusMessage,
        "log: SING error\nlog: SING error\nFloating point error: Domain.\n"},
   };
   for (const FaultCase& c : cases) {
@@ -123,26 +123,26 @@ TEST(KalvcalDialogue, EqualTemperaturesEndWithoutValues) {
 // A failed read leaves its text unread, so that entry and every later one
 // are not-a-number: no made-up m and b, and the first bad entry is named.
 TEST(KalvcalDialogue, UnreadableEntriesGiveNotANumber) {
-  const char kNan[] = "m=nan\nb=nan\n";
+  const char Nan[] = "m=nan\nb=nan\n";
   const RunCase cases[] = {
-      {"empty input", "", "", kNan, "kalvcal: Temperature #1 is not a number\n", 3},
-      {"only the unit", "C\n", kCelsiusMessage, kNan, "kalvcal: Temperature #1 is not a number\n",
+      {"empty input", "", "", Nan, "kalvcal: Temperature #1 is not a number\n", 3},
+      {"only the unit", "C\n", CelsiusMessage, Nan, "kalvcal: Temperature #1 is not a number\n",
        3},
-      {"junk time", "C 20 abc 40 2500", kCelsiusMessage, kNan, "kalvcal: Time #1 is not a number\n",
+      {"junk time", "C 20 abc 40 2500", CelsiusMessage, Nan, "kalvcal: Time #1 is not a number\n",
        3},
-      {"junk after a number", "F 68x 5000 104 2500", kFahrenheitMessage, kNan,
+      {"junk after a number", "F 68x 5000 104 2500", FahrenheitMessage, Nan,
        "kalvcal: Time #1 is not a number\n", 3},
-      {"input ends early", "C 20 5000 40", kCelsiusMessage, kNan,
+      {"input ends early", "C 20 5000 40", CelsiusMessage, Nan,
        "kalvcal: Time #2 is not a number\n", 3},
-      {"decimal comma", "C 20 5000 40,5 2500", kCelsiusMessage, kNan,
+      {"decimal comma", "C 20 5000 40,5 2500", CelsiusMessage, Nan,
        "kalvcal: Time #2 is not a number\n", 3},
-      {"exponent without digits", "C 20e 5000 40 2500", kCelsiusMessage, kNan,
+      {"exponent without digits", "C 20e 5000 40 2500", CelsiusMessage, Nan,
        "kalvcal: Temperature #1 is not a number\n", 3},
-      {"not a number typed as such", "K nan 5000 300 2500", "", kNan,
+      {"not a number typed as such", "K nan 5000 300 2500", "", Nan,
        "kalvcal: Temperature #1 is not a number\n", 3},
-      {"binary junk", "\x01\xFF\x80 \x00\x1A", "", kNan,
+      {"binary junk", "\x01\xFF\x80 \x00\x1A", "", Nan,
        "kalvcal: Temperature #1 is not a number\n", 3},
-      {"too large", "C 20 5000 1e400 2500", kCelsiusMessage, kNan,
+      {"too large", "C 20 5000 1e400 2500", CelsiusMessage, Nan,
        "kalvcal: Temperature #2 is out of range\n", 3},
   };
   ExpectRuns(cases, sizeof cases / sizeof cases[0]);

@@ -4,8 +4,8 @@
 
 #include "platform/port/port_choice.h"
 #include "platform/port/port_scripted.h"
+#include "charge_and_count.h"
 #include "scoped_environment.h"
-#include "sensor/discharge_wait.h"
 #include "sensor/sensor.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "settings/settings_entries.h"
 #include "settings/settings_store.h"
 #include "settings/settings_values.h"
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-const char kNineLines[] =
+const char NineLines[] =
     "; thermometer settings\r\n"
     "[Physics]\r\n"
     "  b = 0.5\t\r\n"
@@ -18,7 +18,7 @@ const char kNineLines[] =
     "[Calibration]\r\n";
 
 TEST_F(SettingsFileTest, NineLineExampleIsReadChangedAndWrittenBack) {
-  Load(kNineLines);
+  Load(NineLines);
   EXPECT_EQ(SettingsGetInt("Series", "Number", 0), 10);
   EXPECT_STREQ(SettingsGetString("Series", "Number", nullptr), "10 ; readings");
   EXPECT_STREQ(SettingsGetString("Series", "Filename", nullptr), "a b.dat");

@@ -10,7 +10,7 @@ struct IntCase {
   int expected;      // with a default of 77
 };
 
-const IntCase kIntCases[] = {
+const IntCase IntCases[] = {
     {"0x10", 16},
     {"0X1f", 31},
     {"-0x10", -16},
@@ -53,13 +53,13 @@ const IntCase kIntCases[] = {
 
 TEST_F(SettingsFileTest, IntegerValueTexts) {
   std::string file = "[T]\n";
-  for (std::size_t i = 0; i < std::size(kIntCases); ++i) {
-    file += "k" + std::to_string(i) + "=" + kIntCases[i].text + "\n";
+  for (std::size_t i = 0; i < std::size(IntCases); ++i) {
+    file += "k" + std::to_string(i) + "=" + IntCases[i].text + "\n";
   }
   Load(file);
-  for (std::size_t i = 0; i < std::size(kIntCases); ++i) {
-    SCOPED_TRACE(kIntCases[i].text);
-    EXPECT_EQ(SettingsGetInt("T", ("k" + std::to_string(i)).c_str(), 77), kIntCases[i].expected);
+  for (std::size_t i = 0; i < std::size(IntCases); ++i) {
+    SCOPED_TRACE(IntCases[i].text);
+    EXPECT_EQ(SettingsGetInt("T", ("k" + std::to_string(i)).c_str(), 77), IntCases[i].expected);
   }
 }
 

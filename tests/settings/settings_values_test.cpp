@@ -64,7 +64,7 @@ struct DecimalCase {
   double expected;
 };
 
-const DecimalCase kDecimalCases[] = {
+const DecimalCase DecimalCases[] = {
     {"", 0},
     {"0.5", 0.5},
     {"  -1.25e2", -125},
@@ -96,7 +96,7 @@ const DecimalCase kDecimalCases[] = {
 
 TEST(ConvertDecimalTest, DecimalTextsOnly) {
   EXPECT_EQ(ConvertDecimal(nullptr), 0);
-  for (const DecimalCase& c : kDecimalCases) {
+  for (const DecimalCase& c : DecimalCases) {
     SCOPED_TRACE(c.text);
     EXPECT_DOUBLE_EQ(ConvertDecimal(c.text), c.expected);
   }

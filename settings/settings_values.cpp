@@ -1,9 +1,11 @@
+#include "settings/settings_values.h"
+
+#include <cstdio>
 #include <cstdlib>
 #include <locale.h>
 #include <string>
 
-#include "settings/settings_line.h"
-#include "settings/settings_values.h"
+#include "settings/settings_store.h"
 
 namespace {
 
@@ -31,6 +33,22 @@ const char* DecimalEnd(const char* p) {
 }
 
 }  // namespace
+
+void TakeSettings(SettingsValues& values) {
+  const char* bText = SettingsGetString("Physics", "b", nullptr);
+  const char* mText = SettingsGetString("Physics", "m", nullptr);
+  values.Number = SettingsGetInt("Series", "Number", 0);
+  std::snprintf(values.NumberText, sizeof values.NumberText, "%d", values.Number);
+  values.WriteToFile = SettingsGetInt("Series", "WriteToFile", 0);
+  values.Dimension = SettingsGetInt("Series", "Dimension", 0);
+  values.Filename = SettingsGetString("Series", "Filename", nullptr);
+  values.ExecuteGnuplot = SettingsGetInt("Series", "ExecuteGnuplot", 0);
+  values.ShowTime = SettingsGetInt("Calibration", "ShowTime", 0);
+  values.Delay = SettingsGetInt("Series", "Delay", 0);
+  std::snprintf(values.DelayText, sizeof values.DelayText, "%d", values.Delay);
+  values.b = ConvertDecimal(bText);
+  values.m = ConvertDecimal(mText);
+}
 
 double ConvertDecimal(const char* text) {
   if (text == nullptr) return 0;
