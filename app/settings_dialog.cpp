@@ -12,9 +12,6 @@ namespace {
 const char* const DialogKeyLabels[10] = {nullptr, nullptr, nullptr, nullptr, nullptr,
                                          nullptr, nullptr, nullptr, "Cancel", "OK"};
 
-enum ConfigItem { NumberItem, DelayItem, FileItem, DimensionItem, GnuplotItem, ShowTimeItem };
-constexpr int OkButton = 6;
-
 const DialogItem ConfigItems[] = {
     {DialogItemKind::EditField, "# of measurements in series ", 11, 8, 340, 14, 4, nullptr,
      nullptr, 0},
@@ -27,8 +24,6 @@ const DialogItem ConfigItems[] = {
     {DialogItemKind::Button, "OK", 201, 122, 40, 25, 0, nullptr, nullptr, 0},
     {DialogItemKind::Button, "Cancel", 271, 122, 80, 25, 0, nullptr, nullptr, 0},
 };
-
-const DialogDescription ConfigDialog = {ConfigItems, 8, 538, 170, 0x52, DelayItem};
 
 const char* const DimensionTexts[3] = {"\xF8" "C", "K", "\xF8" "F"};
 
@@ -71,6 +66,8 @@ void SetChangedKeys(const SettingsValues& settings, const char* fileName) {
 }
 
 }  // namespace
+
+const DialogDescription ConfigDialog = {ConfigItems, 8, 538, 170, 0x52, DelayItem};
 
 void RunSettingsDialog(AppState& state) {
   ShowKeyBar(DialogKeyLabels);
