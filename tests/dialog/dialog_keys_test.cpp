@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/settings_dialog.h"
 #include "platform/dialog/dialog_keys.h"
 #include "platform/display/keys.h"
-#include "tests/dialog/config_dialog_items.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 DialogKeyOutcome RunKeys(DialogState& state, const std::vector<uint16_t>& keys) {
   DialogKeyOutcome outcome;
   for (size_t i = 0; i < keys.size(); ++i) {
-    outcome = HandleDialogKey(state, kConfigDialog, keys[i]);
+    outcome = HandleDialogKey(state, ConfigDialog, keys[i]);
     if (i + 1 < keys.size()) {
       EXPECT_FALSE(outcome.ends) << "key " << i << " ended the run";
     }
@@ -59,9 +59,9 @@ class DialogKeyTable : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(DialogKeyTable, KeysGiveStateAndResult) {
   const KeyCase& c = GetParam();
-  DialogState state = MakeDialogState(kConfigDialog);
+  DialogState state = MakeDialogState(ConfigDialog);
   GiveDialogFocus(state, c.focus);
-  if (c.text != nullptr) PutDialogText(state, kConfigDialog, c.focus, c.text);
+  if (c.text != nullptr) PutDialogText(state, ConfigDialog, c.focus, c.text);
 
   DialogKeyOutcome outcome = RunKeys(state, c.keys);
 
@@ -80,149 +80,149 @@ const std::string k20 = "abcdefghijklmnopqrst";
 INSTANTIATE_TEST_SUITE_P(
     FocusMoves, DialogKeyTable,
     ::testing::Values(
-        KeyCase{"TabToNext", kDelay, nullptr, {KeyTab}, kGoesOn, kDataFile, nullptr, kAny},
-        KeyCase{"DownToNext", kNumber, nullptr, {KeyDown}, kGoesOn, kDelay, nullptr, kAny},
-        KeyCase{"RightOnCheckBox", kGnuplot, nullptr, {KeyRight}, kGoesOn, kCalibration, nullptr, kAny},
-        KeyCase{"EnterInFieldMovesOn", kDelay, "12", {KeyEnter}, kGoesOn, kDataFile, "12", kAny},
-        KeyCase{"EnterOnCheckBox", kCalibration, nullptr, {KeyEnter}, kGoesOn, kOk, nullptr, kAny},
-        KeyCase{"TabWrapsLastToFirst", kCancel, nullptr, {KeyTab}, kGoesOn, kNumber, nullptr, kAny},
-        KeyCase{"ShiftTabWrapsFirstToLast", kNumber, nullptr, {KeyShiftTab}, kGoesOn, kCancel, nullptr, kAny},
-        KeyCase{"UpWrapsFirstToLast", kNumber, nullptr, {KeyUp}, kGoesOn, kCancel, nullptr, kAny},
-        KeyCase{"UpOnOptionListMovesBack", kDimension, nullptr, {KeyUp}, kGoesOn, kDataFile, nullptr, kAny},
-        KeyCase{"LeftOnButton", kOk, nullptr, {KeyLeft}, kGoesOn, kCalibration, nullptr, kAny},
-        KeyCase{"RightOnLastButtonWraps", kCancel, nullptr, {KeyRight}, kGoesOn, kNumber, nullptr, kAny},
-        KeyCase{"AllRoundWithTab", kDelay, nullptr, std::vector<uint16_t>(8, KeyTab), kGoesOn, kDelay, nullptr, kAny}),
+        KeyCase{"TabToNext", DelayItem, nullptr, {KeyTab}, kGoesOn, FileItem, nullptr, kAny},
+        KeyCase{"DownToNext", NumberItem, nullptr, {KeyDown}, kGoesOn, DelayItem, nullptr, kAny},
+        KeyCase{"RightOnCheckBox", GnuplotItem, nullptr, {KeyRight}, kGoesOn, ShowTimeItem, nullptr, kAny},
+        KeyCase{"EnterInFieldMovesOn", DelayItem, "12", {KeyEnter}, kGoesOn, FileItem, "12", kAny},
+        KeyCase{"EnterOnCheckBox", ShowTimeItem, nullptr, {KeyEnter}, kGoesOn, OkButton, nullptr, kAny},
+        KeyCase{"TabWrapsLastToFirst", CancelButton, nullptr, {KeyTab}, kGoesOn, NumberItem, nullptr, kAny},
+        KeyCase{"ShiftTabWrapsFirstToLast", NumberItem, nullptr, {KeyShiftTab}, kGoesOn, CancelButton, nullptr, kAny},
+        KeyCase{"UpWrapsFirstToLast", NumberItem, nullptr, {KeyUp}, kGoesOn, CancelButton, nullptr, kAny},
+        KeyCase{"UpOnOptionListMovesBack", DimensionItem, nullptr, {KeyUp}, kGoesOn, FileItem, nullptr, kAny},
+        KeyCase{"LeftOnButton", OkButton, nullptr, {KeyLeft}, kGoesOn, ShowTimeItem, nullptr, kAny},
+        KeyCase{"RightOnLastButtonWraps", CancelButton, nullptr, {KeyRight}, kGoesOn, NumberItem, nullptr, kAny},
+        KeyCase{"AllRoundWithTab", DelayItem, nullptr, std::vector<uint16_t>(8, KeyTab), kGoesOn, DelayItem, nullptr, kAny}),
     CaseName<KeyCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     FieldKeepsItsKeys, DialogKeyTable,
     ::testing::Values(
-        KeyCase{"LeftMovesCursor", kDataFile, "abc", {KeyLeft}, kGoesOn, kDataFile, "abc", 2},
-        KeyCase{"LeftAtStartStays", kDataFile, "", {KeyLeft}, kGoesOn, kDataFile, "", 0},
-        KeyCase{"RightAtEndStays", kDataFile, "abc", {KeyRight}, kGoesOn, kDataFile, "abc", 3},
-        KeyCase{"LeftThenRight", kDataFile, "abc", {KeyLeft, KeyLeft, KeyRight}, kGoesOn, kDataFile, "abc", 2},
-        KeyCase{"OptionListKeepsRight", kDimension, "K", {KeyRight}, kGoesOn, kDimension, "K", 1},
-        KeyCase{"SpaceTypesInField", kDataFile, "a", {KeySpace}, kGoesOn, kDataFile, "a ", 2}),
+        KeyCase{"LeftMovesCursor", FileItem, "abc", {KeyLeft}, kGoesOn, FileItem, "abc", 2},
+        KeyCase{"LeftAtStartStays", FileItem, "", {KeyLeft}, kGoesOn, FileItem, "", 0},
+        KeyCase{"RightAtEndStays", FileItem, "abc", {KeyRight}, kGoesOn, FileItem, "abc", 3},
+        KeyCase{"LeftThenRight", FileItem, "abc", {KeyLeft, KeyLeft, KeyRight}, kGoesOn, FileItem, "abc", 2},
+        KeyCase{"OptionListKeepsRight", DimensionItem, "K", {KeyRight}, kGoesOn, DimensionItem, "K", 1},
+        KeyCase{"SpaceTypesInField", FileItem, "a", {KeySpace}, kGoesOn, FileItem, "a ", 2}),
     CaseName<KeyCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     OptionListChoices, DialogKeyTable,
     ::testing::Values(
-        KeyCase{"DownOpensAndEnterKeeps", kDimension, nullptr, {KeyDown, KeyEnter}, kGoesOn, kDimension, "\xF8" "C", 2},
-        KeyCase{"ChooseSecond", kDimension, nullptr, {KeyDown, KeyDown, KeyEnter}, kGoesOn, kDimension, "K", 1},
-        KeyCase{"ChooseThirdWithSpace", kDimension, nullptr, {KeyDown, KeyDown, KeyDown, KeySpace}, kGoesOn, kDimension, "\xF8" "F", 2},
-        KeyCase{"DownStopsAtLast", kDimension, nullptr, {KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyEnter}, kGoesOn, kDimension, "\xF8" "F", kAny},
-        KeyCase{"OpensOnCurrentText", kDimension, "K", {KeyDown, KeyUp, KeyEnter}, kGoesOn, kDimension, "\xF8" "C", kAny},
-        KeyCase{"UpStopsAtFirst", kDimension, "K", {KeyDown, KeyUp, KeyUp, KeyEnter}, kGoesOn, kDimension, "\xF8" "C", kAny},
-        KeyCase{"UnknownTextOpensOnFirst", kDimension, "xy", {KeyDown, KeyDown, KeyEnter}, kGoesOn, kDimension, "K", kAny},
-        KeyCase{"EscClosesWithoutChoosing", kDimension, nullptr, {KeyDown, KeyDown, KeyEsc}, kGoesOn, kDimension, "\xF8" "C", kAny},
-        KeyCase{"TabIgnoredWhileOpen", kDimension, nullptr, {KeyDown, KeyTab, KeyEnter}, kGoesOn, kDimension, "\xF8" "C", kAny},
-        KeyCase{"TypingIgnoredWhileOpen", kDimension, nullptr, {KeyDown, 'x', KeyEnter}, kGoesOn, kDimension, "\xF8" "C", kAny},
-        KeyCase{"F10WhileOpen", kDimension, nullptr, {KeyDown, KeyDown, KeyF10}, DialogAccepted, kDimension, "\xF8" "C", kAny},
-        KeyCase{"F9WhileOpen", kDimension, nullptr, {KeyDown, KeyF9}, DialogCancelled, kDimension, nullptr, kAny},
-        KeyCase{"TypedLowerCase", kDimension, nullptr, {KeyBackspace, 'c'}, kGoesOn, kDimension, "\xF8" "c", 2}),
+        KeyCase{"DownOpensAndEnterKeeps", DimensionItem, nullptr, {KeyDown, KeyEnter}, kGoesOn, DimensionItem, "\xF8" "C", 2},
+        KeyCase{"ChooseSecond", DimensionItem, nullptr, {KeyDown, KeyDown, KeyEnter}, kGoesOn, DimensionItem, "K", 1},
+        KeyCase{"ChooseThirdWithSpace", DimensionItem, nullptr, {KeyDown, KeyDown, KeyDown, KeySpace}, kGoesOn, DimensionItem, "\xF8" "F", 2},
+        KeyCase{"DownStopsAtLast", DimensionItem, nullptr, {KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyEnter}, kGoesOn, DimensionItem, "\xF8" "F", kAny},
+        KeyCase{"OpensOnCurrentText", DimensionItem, "K", {KeyDown, KeyUp, KeyEnter}, kGoesOn, DimensionItem, "\xF8" "C", kAny},
+        KeyCase{"UpStopsAtFirst", DimensionItem, "K", {KeyDown, KeyUp, KeyUp, KeyEnter}, kGoesOn, DimensionItem, "\xF8" "C", kAny},
+        KeyCase{"UnknownTextOpensOnFirst", DimensionItem, "xy", {KeyDown, KeyDown, KeyEnter}, kGoesOn, DimensionItem, "K", kAny},
+        KeyCase{"EscClosesWithoutChoosing", DimensionItem, nullptr, {KeyDown, KeyDown, KeyEsc}, kGoesOn, DimensionItem, "\xF8" "C", kAny},
+        KeyCase{"TabIgnoredWhileOpen", DimensionItem, nullptr, {KeyDown, KeyTab, KeyEnter}, kGoesOn, DimensionItem, "\xF8" "C", kAny},
+        KeyCase{"TypingIgnoredWhileOpen", DimensionItem, nullptr, {KeyDown, 'x', KeyEnter}, kGoesOn, DimensionItem, "\xF8" "C", kAny},
+        KeyCase{"F10WhileOpen", DimensionItem, nullptr, {KeyDown, KeyDown, KeyF10}, DialogAccepted, DimensionItem, "\xF8" "C", kAny},
+        KeyCase{"F9WhileOpen", DimensionItem, nullptr, {KeyDown, KeyF9}, DialogCancelled, DimensionItem, nullptr, kAny},
+        KeyCase{"TypedLowerCase", DimensionItem, nullptr, {KeyBackspace, 'c'}, kGoesOn, DimensionItem, "\xF8" "c", 2}),
     CaseName<KeyCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     TypingAndEditing, DialogKeyTable,
     ::testing::Values(
-        KeyCase{"TwentyTaken", kDataFile, nullptr, Typed(k20), kGoesOn, kDataFile, k20.c_str(), 20},
-        KeyCase{"NoTwentyFirst", kDataFile, nullptr, Typed(k20 + "u"), kGoesOn, kDataFile, k20.c_str(), 20},
-        KeyCase{"NumberLimitFour", kNumber, nullptr, Typed("12345"), kGoesOn, kNumber, "1234", 4},
-        KeyCase{"InsertAtLimitRefused", kNumber, "1234", {KeyHome, '9'}, kGoesOn, kNumber, "1234", 0},
-        KeyCase{"InsertInMiddle", kDelay, "15", {KeyLeft, '2'}, kGoesOn, kDelay, "125", 2},
-        KeyCase{"OverwriteAfterIns", kDataFile, "abc", {KeyHome, KeyIns, 'x', 'y'}, kGoesOn, kDataFile, "xyc", 2},
-        KeyCase{"OverwriteAtEndAppends", kDataFile, "ab", {KeyIns, 'c'}, kGoesOn, kDataFile, "abc", 3},
-        KeyCase{"OverwriteAtLimit", kNumber, "1234", {KeyHome, KeyIns, '9'}, kGoesOn, kNumber, "9234", 1},
-        KeyCase{"InsTwiceInsertsAgain", kDataFile, "abc", {KeyHome, KeyIns, KeyIns, 'x'}, kGoesOn, kDataFile, "xabc", 1},
-        KeyCase{"HomeDel", kDataFile, "abcd", {KeyHome, KeyDel}, kGoesOn, kDataFile, "bcd", 0},
-        KeyCase{"DelAtEndNothing", kDataFile, "abcd", {KeyDel}, kGoesOn, kDataFile, "abcd", 4},
-        KeyCase{"Backspace", kDataFile, "abcd", {KeyLeft, KeyBackspace}, kGoesOn, kDataFile, "abd", 2},
-        KeyCase{"BackspaceAtStartNothing", kDataFile, "abcd", {KeyHome, KeyBackspace}, kGoesOn, kDataFile, "abcd", 0},
-        KeyCase{"EndAfterHome", kDataFile, "abcd", {KeyHome, KeyEnd}, kGoesOn, kDataFile, "abcd", 4},
-        KeyCase{"CharacterWithScanCode", kDataFile, "", {0x1E61, 0x00F8}, kGoesOn, kDataFile, "a\xF8", 2},
-        KeyCase{"HighestCharacter", kDataFile, "", {0x00FF}, kGoesOn, kDataFile, "\xFF", 1}),
+        KeyCase{"TwentyTaken", FileItem, nullptr, Typed(k20), kGoesOn, FileItem, k20.c_str(), 20},
+        KeyCase{"NoTwentyFirst", FileItem, nullptr, Typed(k20 + "u"), kGoesOn, FileItem, k20.c_str(), 20},
+        KeyCase{"NumberLimitFour", NumberItem, nullptr, Typed("12345"), kGoesOn, NumberItem, "1234", 4},
+        KeyCase{"InsertAtLimitRefused", NumberItem, "1234", {KeyHome, '9'}, kGoesOn, NumberItem, "1234", 0},
+        KeyCase{"InsertInMiddle", DelayItem, "15", {KeyLeft, '2'}, kGoesOn, DelayItem, "125", 2},
+        KeyCase{"OverwriteAfterIns", FileItem, "abc", {KeyHome, KeyIns, 'x', 'y'}, kGoesOn, FileItem, "xyc", 2},
+        KeyCase{"OverwriteAtEndAppends", FileItem, "ab", {KeyIns, 'c'}, kGoesOn, FileItem, "abc", 3},
+        KeyCase{"OverwriteAtLimit", NumberItem, "1234", {KeyHome, KeyIns, '9'}, kGoesOn, NumberItem, "9234", 1},
+        KeyCase{"InsTwiceInsertsAgain", FileItem, "abc", {KeyHome, KeyIns, KeyIns, 'x'}, kGoesOn, FileItem, "xabc", 1},
+        KeyCase{"HomeDel", FileItem, "abcd", {KeyHome, KeyDel}, kGoesOn, FileItem, "bcd", 0},
+        KeyCase{"DelAtEndNothing", FileItem, "abcd", {KeyDel}, kGoesOn, FileItem, "abcd", 4},
+        KeyCase{"Backspace", FileItem, "abcd", {KeyLeft, KeyBackspace}, kGoesOn, FileItem, "abd", 2},
+        KeyCase{"BackspaceAtStartNothing", FileItem, "abcd", {KeyHome, KeyBackspace}, kGoesOn, FileItem, "abcd", 0},
+        KeyCase{"EndAfterHome", FileItem, "abcd", {KeyHome, KeyEnd}, kGoesOn, FileItem, "abcd", 4},
+        KeyCase{"CharacterWithScanCode", FileItem, "", {0x1E61, 0x00F8}, kGoesOn, FileItem, "a\xF8", 2},
+        KeyCase{"HighestCharacter", FileItem, "", {0x00FF}, kGoesOn, FileItem, "\xFF", 1}),
     CaseName<KeyCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     EscRestoresThenCancels, DialogKeyTable,
     ::testing::Values(
-        KeyCase{"UntouchedFieldCancels", kDelay, "10", {KeyEsc}, DialogCancelled, kDelay, "10", kAny},
-        KeyCase{"TypedFieldRestores", kDelay, "10", Join(Typed("5"), {KeyEsc}), kGoesOn, kDelay, "10", 2},
-        KeyCase{"SecondEscCancels", kDelay, "10", Join(Typed("5"), {KeyEsc, KeyEsc}), DialogCancelled, kDelay, "10", kAny},
-        KeyCase{"EditedThenRestored", kDataFile, "x.dat", {KeyHome, KeyDel, KeyDel, KeyEsc}, kGoesOn, kDataFile, "x.dat", 5},
-        KeyCase{"RestoresTextOfLatestFocus", kDataFile, "", Join(Join(Typed("ab"), {KeyTab, KeyShiftTab}), Join(Typed("c"), {KeyEsc})), kGoesOn, kDataFile, "ab", 2},
-        KeyCase{"IgnoredKeyIsNotTaken", kDelay, "10", {KeyPgUp, KeyEsc}, DialogCancelled, kDelay, "10", kAny},
-        KeyCase{"OptionListChoiceRestored", kDimension, nullptr, {KeyDown, KeyDown, KeyEnter, KeyEsc}, kGoesOn, kDimension, "\xF8" "C", kAny},
-        KeyCase{"OnCheckBoxCancels", kGnuplot, nullptr, {KeySpace, KeyEsc}, DialogCancelled, kGnuplot, nullptr, kAny},
-        KeyCase{"OnButtonCancels", kOk, nullptr, {KeyEsc}, DialogCancelled, kOk, nullptr, kAny}),
+        KeyCase{"UntouchedFieldCancels", DelayItem, "10", {KeyEsc}, DialogCancelled, DelayItem, "10", kAny},
+        KeyCase{"TypedFieldRestores", DelayItem, "10", Join(Typed("5"), {KeyEsc}), kGoesOn, DelayItem, "10", 2},
+        KeyCase{"SecondEscCancels", DelayItem, "10", Join(Typed("5"), {KeyEsc, KeyEsc}), DialogCancelled, DelayItem, "10", kAny},
+        KeyCase{"EditedThenRestored", FileItem, "x.dat", {KeyHome, KeyDel, KeyDel, KeyEsc}, kGoesOn, FileItem, "x.dat", 5},
+        KeyCase{"RestoresTextOfLatestFocus", FileItem, "", Join(Join(Typed("ab"), {KeyTab, KeyShiftTab}), Join(Typed("c"), {KeyEsc})), kGoesOn, FileItem, "ab", 2},
+        KeyCase{"IgnoredKeyIsNotTaken", DelayItem, "10", {KeyPgUp, KeyEsc}, DialogCancelled, DelayItem, "10", kAny},
+        KeyCase{"OptionListChoiceRestored", DimensionItem, nullptr, {KeyDown, KeyDown, KeyEnter, KeyEsc}, kGoesOn, DimensionItem, "\xF8" "C", kAny},
+        KeyCase{"OnCheckBoxCancels", GnuplotItem, nullptr, {KeySpace, KeyEsc}, DialogCancelled, GnuplotItem, nullptr, kAny},
+        KeyCase{"OnButtonCancels", OkButton, nullptr, {KeyEsc}, DialogCancelled, OkButton, nullptr, kAny}),
     CaseName<KeyCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     EndingKeys, DialogKeyTable,
     ::testing::Values(
-        KeyCase{"F10InFieldBeingTyped", kDelay, "", Join(Typed("12"), {KeyF10}), DialogAccepted, kDelay, "12", kAny},
-        KeyCase{"F10OnButton", kCancel, nullptr, {KeyF10}, DialogAccepted, kCancel, nullptr, kAny},
-        KeyCase{"F9InField", kDataFile, "ab", Join(Typed("c"), {KeyF9}), DialogCancelled, kDataFile, "abc", kAny},
-        KeyCase{"F9OnCheckBox", kGnuplot, nullptr, {KeyF9}, DialogCancelled, kGnuplot, nullptr, kAny},
-        KeyCase{"EnterOnOk", kOk, nullptr, {KeyEnter}, kOk, kOk, nullptr, kAny},
-        KeyCase{"SpaceOnOk", kOk, nullptr, {KeySpace}, kOk, kOk, nullptr, kAny},
-        KeyCase{"EnterOnCancel", kCancel, nullptr, {KeyEnter}, kCancel, kCancel, nullptr, kAny},
-        KeyCase{"SpaceOnCancel", kCancel, nullptr, {KeySpace}, kCancel, kCancel, nullptr, kAny},
-        KeyCase{"TabThenEnterOnOk", kCalibration, nullptr, {KeyTab, KeyEnter}, kOk, kOk, nullptr, kAny}),
+        KeyCase{"F10InFieldBeingTyped", DelayItem, "", Join(Typed("12"), {KeyF10}), DialogAccepted, DelayItem, "12", kAny},
+        KeyCase{"F10OnButton", CancelButton, nullptr, {KeyF10}, DialogAccepted, CancelButton, nullptr, kAny},
+        KeyCase{"F9InField", FileItem, "ab", Join(Typed("c"), {KeyF9}), DialogCancelled, FileItem, "abc", kAny},
+        KeyCase{"F9OnCheckBox", GnuplotItem, nullptr, {KeyF9}, DialogCancelled, GnuplotItem, nullptr, kAny},
+        KeyCase{"EnterOnOk", OkButton, nullptr, {KeyEnter}, OkButton, OkButton, nullptr, kAny},
+        KeyCase{"SpaceOnOk", OkButton, nullptr, {KeySpace}, OkButton, OkButton, nullptr, kAny},
+        KeyCase{"EnterOnCancel", CancelButton, nullptr, {KeyEnter}, CancelButton, CancelButton, nullptr, kAny},
+        KeyCase{"SpaceOnCancel", CancelButton, nullptr, {KeySpace}, CancelButton, CancelButton, nullptr, kAny},
+        KeyCase{"TabThenEnterOnOk", ShowTimeItem, nullptr, {KeyTab, KeyEnter}, OkButton, OkButton, nullptr, kAny}),
     CaseName<KeyCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     IgnoredKeys, DialogKeyTable,
     ::testing::Values(
-        KeyCase{"PgUpInField", kDataFile, "ab", {KeyPgUp}, kGoesOn, kDataFile, "ab", 2},
-        KeyCase{"PgDnOnButton", kOk, nullptr, {KeyPgDn}, kGoesOn, kOk, nullptr, kAny},
-        KeyCase{"OtherFunctionKeys", kDataFile, "ab", {KeyF1, KeyF3, KeyF7, KeyShiftF1, KeyCtrlF1, KeyAltF1}, kGoesOn, kDataFile, "ab", 2},
-        KeyCase{"LowByteZeroIsNoCharacter", kDataFile, "ab", {0x1E00, 0x2000}, kGoesOn, kDataFile, "ab", 2},
-        KeyCase{"ControlCodesNotTyped", kDataFile, "ab", {0x0001, 0x1C0A, 0x001F}, kGoesOn, kDataFile, "ab", 2},
-        KeyCase{"CharacterOnCheckBox", kGnuplot, nullptr, {'x'}, kGoesOn, kGnuplot, nullptr, kAny},
-        KeyCase{"CharacterOnButton", kOk, nullptr, {'x'}, kGoesOn, kOk, nullptr, kAny},
-        KeyCase{"HomeOnButton", kOk, nullptr, {KeyHome, KeyEnd, KeyIns, KeyDel, KeyBackspace}, kGoesOn, kOk, nullptr, kAny}),
+        KeyCase{"PgUpInField", FileItem, "ab", {KeyPgUp}, kGoesOn, FileItem, "ab", 2},
+        KeyCase{"PgDnOnButton", OkButton, nullptr, {KeyPgDn}, kGoesOn, OkButton, nullptr, kAny},
+        KeyCase{"OtherFunctionKeys", FileItem, "ab", {KeyF1, KeyF3, KeyF7, KeyShiftF1, KeyCtrlF1, KeyAltF1}, kGoesOn, FileItem, "ab", 2},
+        KeyCase{"LowByteZeroIsNoCharacter", FileItem, "ab", {0x1E00, 0x2000}, kGoesOn, FileItem, "ab", 2},
+        KeyCase{"ControlCodesNotTyped", FileItem, "ab", {0x0001, 0x1C0A, 0x001F}, kGoesOn, FileItem, "ab", 2},
+        KeyCase{"CharacterOnCheckBox", GnuplotItem, nullptr, {'x'}, kGoesOn, GnuplotItem, nullptr, kAny},
+        KeyCase{"CharacterOnButton", OkButton, nullptr, {'x'}, kGoesOn, OkButton, nullptr, kAny},
+        KeyCase{"HomeOnButton", OkButton, nullptr, {KeyHome, KeyEnd, KeyIns, KeyDel, KeyBackspace}, kGoesOn, OkButton, nullptr, kAny}),
     CaseName<KeyCase>);
 
 TEST(DialogKeys, SpaceTogglesCheckBox) {
-  DialogState state = MakeDialogState(kConfigDialog);
-  GiveDialogFocus(state, kGnuplot);
-  ASSERT_EQ(state.items[kGnuplot].check, 1);
-  HandleDialogKey(state, kConfigDialog, KeySpace);
-  EXPECT_EQ(state.items[kGnuplot].check, 0);
-  HandleDialogKey(state, kConfigDialog, KeySpace);
-  EXPECT_EQ(state.items[kGnuplot].check, 1);
-  EXPECT_EQ(state.items[kCalibration].check, 0);
-  EXPECT_EQ(state.focus, kGnuplot);
+  DialogState state = MakeDialogState(ConfigDialog);
+  GiveDialogFocus(state, GnuplotItem);
+  ASSERT_EQ(state.items[GnuplotItem].check, 1);
+  HandleDialogKey(state, ConfigDialog, KeySpace);
+  EXPECT_EQ(state.items[GnuplotItem].check, 0);
+  HandleDialogKey(state, ConfigDialog, KeySpace);
+  EXPECT_EQ(state.items[GnuplotItem].check, 1);
+  EXPECT_EQ(state.items[ShowTimeItem].check, 0);
+  EXPECT_EQ(state.focus, GnuplotItem);
 }
 
 TEST(DialogKeys, MadeWithInitialContentsAndFirstFocus) {
-  DialogState state = MakeDialogState(kConfigDialog);
-  EXPECT_EQ(state.focus, kDelay);
-  EXPECT_EQ(state.items[kDimension].text, "\xF8" "C");
-  EXPECT_EQ(state.items[kNumber].text, "");
-  EXPECT_EQ(state.items[kGnuplot].check, 1);
-  EXPECT_EQ(state.items[kCalibration].check, 0);
+  DialogState state = MakeDialogState(ConfigDialog);
+  EXPECT_EQ(state.focus, DelayItem);
+  EXPECT_EQ(state.items[DimensionItem].text, "\xF8" "C");
+  EXPECT_EQ(state.items[NumberItem].text, "");
+  EXPECT_EQ(state.items[GnuplotItem].check, 1);
+  EXPECT_EQ(state.items[ShowTimeItem].check, 0);
 }
 
 TEST(DialogKeys, PresetOnFocusedFieldIsWhatEscRestores) {
-  DialogState state = MakeDialogState(kConfigDialog);
-  PutDialogText(state, kConfigDialog, kDelay, "30");
-  for (uint16_t key : Typed("7")) HandleDialogKey(state, kConfigDialog, key);
-  ASSERT_EQ(state.items[kDelay].text, "307");
-  HandleDialogKey(state, kConfigDialog, KeyEsc);
-  EXPECT_EQ(state.items[kDelay].text, "30");
+  DialogState state = MakeDialogState(ConfigDialog);
+  PutDialogText(state, ConfigDialog, DelayItem, "30");
+  for (uint16_t key : Typed("7")) HandleDialogKey(state, ConfigDialog, key);
+  ASSERT_EQ(state.items[DelayItem].text, "307");
+  HandleDialogKey(state, ConfigDialog, KeyEsc);
+  EXPECT_EQ(state.items[DelayItem].text, "30");
 }
 
 TEST(DialogKeys, PresetIsCutToTheLimit) {
-  DialogState state = MakeDialogState(kConfigDialog);
-  PutDialogText(state, kConfigDialog, kNumber, "12345");
-  EXPECT_EQ(state.items[kNumber].text, "1234");
-  PutDialogText(state, kConfigDialog, kDataFile, "abcdefghijklmnopqrstuvwxyz");
-  EXPECT_EQ(state.items[kDataFile].text, "abcdefghijklmnopqrst");
-  PutDialogText(state, kConfigDialog, kDataFile, nullptr);
-  EXPECT_EQ(state.items[kDataFile].text, "");
+  DialogState state = MakeDialogState(ConfigDialog);
+  PutDialogText(state, ConfigDialog, NumberItem, "12345");
+  EXPECT_EQ(state.items[NumberItem].text, "1234");
+  PutDialogText(state, ConfigDialog, FileItem, "abcdefghijklmnopqrstuvwxyz");
+  EXPECT_EQ(state.items[FileItem].text, "abcdefghijklmnopqrst");
+  PutDialogText(state, ConfigDialog, FileItem, nullptr);
+  EXPECT_EQ(state.items[FileItem].text, "");
 }
 
 struct RedrawCase {
@@ -236,7 +236,7 @@ class DialogRedrawTable : public ::testing::TestWithParam<RedrawCase> {};
 
 TEST_P(DialogRedrawTable, LastKeyAsksForRedraw) {
   const RedrawCase& c = GetParam();
-  DialogState state = MakeDialogState(kConfigDialog);
+  DialogState state = MakeDialogState(ConfigDialog);
   GiveDialogFocus(state, c.focus);
   EXPECT_EQ(RunKeys(state, c.keys).redraw, c.expected);
 }
@@ -244,23 +244,23 @@ TEST_P(DialogRedrawTable, LastKeyAsksForRedraw) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, DialogRedrawTable,
     ::testing::Values(
-        RedrawCase{"Typing", kDataFile, {'a'}, DialogRedraw::FocusedItem},
-        RedrawCase{"CursorMove", kDimension, {KeyLeft}, DialogRedraw::FocusedItem},
-        RedrawCase{"Toggle", kGnuplot, {KeySpace}, DialogRedraw::FocusedItem},
-        RedrawCase{"ListOpens", kDimension, {KeyDown}, DialogRedraw::ChoiceList},
-        RedrawCase{"ListMoves", kDimension, {KeyDown, KeyDown}, DialogRedraw::ChoiceList},
-        RedrawCase{"ListChosen", kDimension, {KeyDown, KeyEnter}, DialogRedraw::Everything},
-        RedrawCase{"ListClosed", kDimension, {KeyDown, KeyEsc}, DialogRedraw::Everything},
-        RedrawCase{"ListClosedByF10", kDimension, {KeyDown, KeyF10}, DialogRedraw::Everything},
-        RedrawCase{"Ignored", kDataFile, {KeyPgUp}, DialogRedraw::Nothing}),
+        RedrawCase{"Typing", FileItem, {'a'}, DialogRedraw::FocusedItem},
+        RedrawCase{"CursorMove", DimensionItem, {KeyLeft}, DialogRedraw::FocusedItem},
+        RedrawCase{"Toggle", GnuplotItem, {KeySpace}, DialogRedraw::FocusedItem},
+        RedrawCase{"ListOpens", DimensionItem, {KeyDown}, DialogRedraw::ChoiceList},
+        RedrawCase{"ListMoves", DimensionItem, {KeyDown, KeyDown}, DialogRedraw::ChoiceList},
+        RedrawCase{"ListChosen", DimensionItem, {KeyDown, KeyEnter}, DialogRedraw::Everything},
+        RedrawCase{"ListClosed", DimensionItem, {KeyDown, KeyEsc}, DialogRedraw::Everything},
+        RedrawCase{"ListClosedByF10", DimensionItem, {KeyDown, KeyF10}, DialogRedraw::Everything},
+        RedrawCase{"Ignored", FileItem, {KeyPgUp}, DialogRedraw::Nothing}),
     CaseName<RedrawCase>);
 
 TEST(DialogKeys, FocusChangeNamesBothItems) {
-  DialogState state = MakeDialogState(kConfigDialog);
-  DialogKeyOutcome outcome = HandleDialogKey(state, kConfigDialog, KeyShiftTab);
+  DialogState state = MakeDialogState(ConfigDialog);
+  DialogKeyOutcome outcome = HandleDialogKey(state, ConfigDialog, KeyShiftTab);
   EXPECT_EQ(outcome.redraw, DialogRedraw::FocusChange);
-  EXPECT_EQ(outcome.previousFocus, kDelay);
-  EXPECT_EQ(state.focus, kNumber);
+  EXPECT_EQ(outcome.previousFocus, DelayItem);
+  EXPECT_EQ(state.focus, NumberItem);
 }
 
 }  // namespace

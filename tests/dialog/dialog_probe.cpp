@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/settings_dialog.h"
 #include "platform/dialog/dialog.h"
 #include "platform/kit/screen_kit.h"
-#include "tests/dialog/config_dialog_items.h"
 
 static void DrawBackground() {
   SetInk(1);
@@ -28,19 +28,19 @@ int main(int argc, char** argv) {
     return 0;
   }
   Dialog dialog;
-  DialogCreate(dialog, kConfigDialog);
+  DialogCreate(dialog, ConfigDialog);
   DialogShow(dialog, 45, 10, "Config");
-  DialogSetValue(dialog, kNumber, "10");
-  DialogSetValue(dialog, kDelay, "5");
-  DialogSetValue(dialog, kDataFile, "temp.dat");
+  DialogSetValue(dialog, NumberItem, "10");
+  DialogSetValue(dialog, DelayItem, "5");
+  DialogSetValue(dialog, FileItem, "temp.dat");
   int result = DialogRun(dialog);
 
   char file[21], dimension[21];
-  DialogGetText(dialog, kDataFile, file, sizeof file);
-  DialogGetText(dialog, kDimension, dimension, sizeof dimension);
+  DialogGetText(dialog, FileItem, file, sizeof file);
+  DialogGetText(dialog, DimensionItem, dimension, sizeof dimension);
   std::printf("result %d\nnumber %d\ndelay %d\nfile %s\ndimension %s\ngnuplot %d\ncalibration %d\n",
-              result, DialogGetNumber(dialog, kNumber), DialogGetNumber(dialog, kDelay), file,
-              dimension, DialogGetCheck(dialog, kGnuplot), DialogGetCheck(dialog, kCalibration));
+              result, DialogGetNumber(dialog, NumberItem), DialogGetNumber(dialog, DelayItem), file,
+              dimension, DialogGetCheck(dialog, GnuplotItem), DialogGetCheck(dialog, ShowTimeItem));
   DialogClose(dialog);
   ScreenClose(1);
   return 0;

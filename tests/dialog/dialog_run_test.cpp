@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "app/settings_dialog.h"
 #include "platform/dialog/dialog.h"
 #include "platform/kit/framebuffer.h"
 #include "platform/kit/screen_kit.h"
-#include "tests/dialog/config_dialog_items.h"
 
 namespace {
 
@@ -49,11 +49,11 @@ class DialogRunTest : public ::testing::Test {
     dup2(fds[0], STDIN_FILENO);
     close(fds[0]);
     ASSERT_EQ(ScreenOpen(1), 1);
-    DialogCreate(dialog_, kConfigDialog);
+    DialogCreate(dialog_, ConfigDialog);
     DialogShow(dialog_, 45, 10, "Config");
-    DialogSetValue(dialog_, kNumber, "10");
-    DialogSetValue(dialog_, kDelay, "5");
-    DialogSetValue(dialog_, kDataFile, "temp.dat");
+    DialogSetValue(dialog_, NumberItem, "10");
+    DialogSetValue(dialog_, DelayItem, "5");
+    DialogSetValue(dialog_, FileItem, "temp.dat");
     shown_ = TheFramebuffer();
   }
   int Run() {
@@ -91,9 +91,9 @@ TEST_P(DialogRunTable, KeysEndTheRunWithItsResult) {
   const RunCase& c = GetParam();
   ShowWithKeys(c.script);
   EXPECT_EQ(Run(), c.result);
-  EXPECT_EQ(Text(kDelay), c.delayText);
-  EXPECT_EQ(Text(kDataFile), c.fileText);
-  EXPECT_EQ(Text(kDimension), c.dimensionText);
+  EXPECT_EQ(Text(DelayItem), c.delayText);
+  EXPECT_EQ(Text(FileItem), c.fileText);
+  EXPECT_EQ(Text(DimensionItem), c.dimensionText);
 }
 
 std::string RunCaseName(const ::testing::TestParamInfo<RunCase>& param) {
@@ -129,7 +129,7 @@ TEST_F(DialogRunTest, TypedAndRubbedOutLeavesTheScreenAsShown) {
 TEST_F(DialogRunTest, ChoiceIsDrawnInTheField) {
   ShowWithKeys("Tab\nTab\nDown\nDown\nDown\nEnter\nShift-Tab\nShift-Tab\nF10\n");
   EXPECT_EQ(Run(), -1);
-  EXPECT_EQ(Text(kDimension), "\xF8" "F");
+  EXPECT_EQ(Text(DimensionItem), "\xF8" "F");
   EXPECT_FALSE(ScreenAsShown());
   // With the focus back on item 1, only the option list's field differs.
   for (int y = 0; y < ScreenHeight; ++y)

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "app/settings_dialog.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/dialog_drawing.h"
 #include "platform/kit/drawing_state.h"
 #include "platform/kit/framebuffer.h"
 #include "platform/kit/screen_kit.h"
-#include "tests/dialog/config_dialog_items.h"
 #include "tests/support/screen_fixture.h"
 
 namespace {
@@ -41,7 +41,7 @@ class DialogScreen : public BlankScreen {
             << "\"" << text << "\" at " << column << "," << row;
   }
   void ShowConfig() {
-    DialogCreate(dialog_, kConfigDialog);
+    DialogCreate(dialog_, ConfigDialog);
     DialogShow(dialog_, 45, 10, "Config");
   }
 
@@ -138,30 +138,30 @@ TEST_F(DialogScreen, CheckBoxesAndButtons) {
 
 TEST_F(DialogScreen, PresetsAreCutAndDrawn) {
   ShowConfig();
-  DialogSetValue(dialog_, kNumber, "12345");
-  DialogSetValue(dialog_, kDataFile, "temp.dat");
-  DialogSetCheck(dialog_, kGnuplot, 0);
-  DialogSetCheck(dialog_, kCalibration, 1);
+  DialogSetValue(dialog_, NumberItem, "12345");
+  DialogSetValue(dialog_, FileItem, "temp.dat");
+  DialogSetCheck(dialog_, GnuplotItem, 0);
+  DialogSetCheck(dialog_, ShowTimeItem, 1);
 
   char text[21];
-  DialogGetText(dialog_, kNumber, text, sizeof text);
+  DialogGetText(dialog_, NumberItem, text, sizeof text);
   EXPECT_STREQ(text, "1234");
   ExpectTextAt(kFieldLeft + 2, 32, "1234");
   ExpectTextAt(kFieldLeft + 2, 68, "temp.dat");
   EXPECT_FALSE(Ink(47 + 191 + 7, 110));
   EXPECT_TRUE(Ink(47 + 191 + 7, 130));
-  EXPECT_EQ(DialogGetCheck(dialog_, kGnuplot), 0);
-  EXPECT_EQ(DialogGetCheck(dialog_, kCalibration), 1);
+  EXPECT_EQ(DialogGetCheck(dialog_, GnuplotItem), 0);
+  EXPECT_EQ(DialogGetCheck(dialog_, ShowTimeItem), 1);
 }
 
 TEST_F(DialogScreen, LongTextScrollsToKeepTheCursorInSight) {
   ShowConfig();
   // Not focused, the data file field shows the first 16 of 20 characters.
-  DialogSetValue(dialog_, kDataFile, "abcdefghijklmnopqrst");
+  DialogSetValue(dialog_, FileItem, "abcdefghijklmnopqrst");
   ExpectTextAt(kFieldLeft + 2, 68, "abcdefghijklmnop");
   // Focused, with the cursor behind the last character, it shows the end.
-  GiveDialogFocus(dialog_.state, kDataFile);
-  DialogSetValue(dialog_, kDataFile, "abcdefghijklmnopqrst");
+  GiveDialogFocus(dialog_.state, FileItem);
+  DialogSetValue(dialog_, FileItem, "abcdefghijklmnopqrst");
   ExpectTextAt(kFieldLeft + 2, 68, "fghijklmnopqrst", true);
 }
 
@@ -169,7 +169,7 @@ TEST_F(DialogScreen, LeavesFontMediumInkOneAndRuleReplace) {
   UseFont(FontLarge);
   SetInk(0);
   ShowConfig();
-  DialogSetCheck(dialog_, kGnuplot, 0);
+  DialogSetCheck(dialog_, GnuplotItem, 0);
   EXPECT_EQ(TheDrawingState().fontCode, FontMedium);
   EXPECT_EQ(TheDrawingState().colour, 1);
   EXPECT_EQ(TheDrawingState().rule, RuleReplace);
@@ -179,8 +179,8 @@ TEST_F(DialogScreen, CloseGivesBackABusyScreenBitForBit) {
   DrawBusyScreen();
   Framebuffer before = TheFramebuffer();
   ShowConfig();
-  DialogSetValue(dialog_, kDataFile, "x.dat");
-  DialogSetCheck(dialog_, kCalibration, 1);
+  DialogSetValue(dialog_, FileItem, "x.dat");
+  DialogSetCheck(dialog_, ShowTimeItem, 1);
   DialogClose(dialog_);
   EXPECT_EQ(std::memcmp(&before, &TheFramebuffer(), sizeof before), 0);
   EXPECT_EQ(dialog_.window, 0);
@@ -190,10 +190,10 @@ TEST_F(DialogScreen, ChoiceListHangsBelowTheFieldAndIsErased) {
   ShowConfig();
   Framebuffer shown = TheFramebuffer();
   DialogState state = dialog_.state;
-  GiveDialogFocus(state, kDimension);
+  GiveDialogFocus(state, DimensionItem);
   state.listOpen = true;
   state.listChoice = 1;
-  DrawDialogChoiceList(kConfigDialog, state, 47, 22);
+  DrawDialogChoiceList(ConfigDialog, state, 47, 22);
 
   int top = 22 + 62 + 14;
   EXPECT_TRUE(Ink(kFieldLeft, top) && Ink(kFieldLeft, top + 37));
@@ -202,36 +202,36 @@ TEST_F(DialogScreen, ChoiceListHangsBelowTheFieldAndIsErased) {
   EXPECT_GT(CountInk(kFieldLeft + 1, top + 13, kFieldLeft + 60, top + 24), 12 * 50);
   ExpectTextAt(kFieldLeft + 2, top + 26, "\xF8" "F");
 
-  EraseDialogChoiceList(kConfigDialog, kDimension, 47, 22);
+  EraseDialogChoiceList(ConfigDialog, DimensionItem, 47, 22);
   EXPECT_EQ(CountInk(kFieldLeft, top, kFieldLeft + 63, top + 37), 0);
-  for (int item = 0; item < kConfigDialog.itemCount; ++item)
-    DrawDialogItem(kConfigDialog, dialog_.state, item, 47, 22);
+  for (int item = 0; item < ConfigDialog.itemCount; ++item)
+    DrawDialogItem(ConfigDialog, dialog_.state, item, 47, 22);
   EXPECT_EQ(std::memcmp(&shown, &TheFramebuffer(), sizeof shown), 0);
 }
 
 TEST(DialogValues, ReadBackWithoutAScreen) {
   Dialog dialog;
-  DialogCreate(dialog, kConfigDialog);
-  DialogSetValue(dialog, kDelay, "40000");
-  DialogSetValue(dialog, kNumber, "12ab");
-  DialogSetValue(dialog, kGnuplot, "text");  // no text item: left alone
-  EXPECT_EQ(DialogGetNumber(dialog, kDelay), -25536);
-  EXPECT_EQ(DialogGetNumber(dialog, kNumber), 12);
-  EXPECT_EQ(DialogGetNumber(dialog, kGnuplot), 0);
-  EXPECT_EQ(DialogGetCheck(dialog, kGnuplot), 1);
-  EXPECT_EQ(DialogGetCheck(dialog, kDelay), 0);
+  DialogCreate(dialog, ConfigDialog);
+  DialogSetValue(dialog, DelayItem, "40000");
+  DialogSetValue(dialog, NumberItem, "12ab");
+  DialogSetValue(dialog, GnuplotItem, "text");  // no text item: left alone
+  EXPECT_EQ(DialogGetNumber(dialog, DelayItem), -25536);
+  EXPECT_EQ(DialogGetNumber(dialog, NumberItem), 12);
+  EXPECT_EQ(DialogGetNumber(dialog, GnuplotItem), 0);
+  EXPECT_EQ(DialogGetCheck(dialog, GnuplotItem), 1);
+  EXPECT_EQ(DialogGetCheck(dialog, DelayItem), 0);
   EXPECT_EQ(DialogGetCheck(dialog, 99), 0);
 
   char small[4] = "zzz";
-  DialogGetText(dialog, kDimension, small, sizeof small);
+  DialogGetText(dialog, DimensionItem, small, sizeof small);
   EXPECT_STREQ(small, "\xF8" "C");
-  DialogSetValue(dialog, kDataFile, "longname.dat");
-  DialogGetText(dialog, kDataFile, small, sizeof small);
+  DialogSetValue(dialog, FileItem, "longname.dat");
+  DialogGetText(dialog, FileItem, small, sizeof small);
   EXPECT_STREQ(small, "lon");
   DialogGetText(dialog, -1, small, sizeof small);
   EXPECT_STREQ(small, "");
-  DialogSetCheck(dialog, kCalibration, 2);
-  EXPECT_EQ(DialogGetCheck(dialog, kCalibration), 1);
+  DialogSetCheck(dialog, ShowTimeItem, 2);
+  EXPECT_EQ(DialogGetCheck(dialog, ShowTimeItem), 1);
   DialogClose(dialog);
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/display/display_service.h"
 #include "platform/kit/framebuffer.h"
+#include "platform/kit/snapshot.h"
 #include "platform/display/keys.h"
 
 namespace {
@@ -61,12 +62,6 @@ void WriteText(const std::string& path, const std::string& text, int flags) {
   close(fd);
 }
 
-std::string PbmOf(const Framebuffer& screen) {
-  std::string pbm = "P4\n640 200\n";
-  pbm.append(reinterpret_cast<const char*>(screen.bits), sizeof screen.bits);
-  return pbm;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,6 +96,6 @@ int main(int argc, char** argv) {
     if ((key & 0xFF) == 's') display.sleepMs(600);
   }
   display.stop();
-  WriteText(prefix + ".pbm", PbmOf(screen), O_TRUNC);
+  if (!WriteSnapshot(screen, (prefix + ".pbm").c_str())) perror((prefix + ".pbm").c_str());
   return 0;
 }

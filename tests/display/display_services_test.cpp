@@ -14,6 +14,7 @@
 #include "platform/display/character_keys.h"
 #include "platform/display/keys.h"
 #include "tests/support/run_process.h"
+#include "tests/support/screen_checks.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ Framebuffer HeadlessScreen(const TempDir& dir) {
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(ReadKeyWords(dir.file("headless.keys")), ExpectedWords());
   Framebuffer screen = {};
-  EXPECT_TRUE(ReadScreenPbm(dir.file("headless.pbm"), &screen));
+  EXPECT_TRUE(ReadPbmSnapshot(dir.file("headless.pbm"), screen));
   return screen;
 }
 
@@ -106,15 +107,15 @@ TEST(DisplayServicesTest, WindowShowsTheSameScreenAndKeysAsHeadless) {
   }
   TempDir dir;
   const Framebuffer expected = HeadlessScreen(dir);
-  VirtualDisplay display;
-  ASSERT_TRUE(display.ok());
+  const std::string display = WindowTestDisplay();
+  ASSERT_FALSE(display.empty());
   const std::string prefix = dir.file("window");
-  const std::string x = "DISPLAY=" + display.name() + " ";
+  const std::string x = "DISPLAY=" + display + " ";
   // SDL and the X libraries keep allocations to the end; they are not ours to check.
   pid_t probe = 0;
   const std::string window =
-      StartWithWindow({DISPLAY_PROBE, "window", prefix}, {"DISPLAY=" + display.name(), "ASAN_OPTIONS=detect_leaks=0"},
-                      prefix + ".log", display.name(), &probe);
+      StartWithWindow({DISPLAY_PROBE, "window", prefix}, {"DISPLAY=" + display, "ASAN_OPTIONS=detect_leaks=0"},
+                      prefix + ".log", display, &probe);
   ASSERT_FALSE(window.empty()) << ReadFileBytes(prefix + ".log");
   ASSERT_TRUE(WaitFor([&] { return FileExists(prefix + ".pid"); }, 10000)) << ReadFileBytes(prefix + ".log");
   SendScript(prefix, [&](const ScriptKey& key) {
@@ -143,11 +144,10 @@ TEST(DisplayServicesTest, WindowShowsTheSameScreenAndKeysAsHeadless) {
   EXPECT_EQ(FinishBackground(probe, 10000), 0) << ReadFileBytes(prefix + ".log");
   EXPECT_EQ(ReadKeyWords(prefix + ".keys"), ExpectedWords());
   Framebuffer presented = {};
-  ASSERT_TRUE(ReadScreenPbm(prefix + ".pbm", &presented));
+  ASSERT_TRUE(ReadPbmSnapshot(prefix + ".pbm", presented));
   EXPECT_EQ(ScreenDifference(expected, presented), "");
 }
 
-#ifdef KIT_PROBE
 // The screen kit's probe, choosing the window by CGAGRAPH: its window and
 // key words as under headless, and the window shows what it snapshots.
 TEST(DisplayServicesTest, KitProbeInAWindowMatchesHeadless) {
@@ -162,17 +162,17 @@ TEST(DisplayServicesTest, KitProbeInAWindowMatchesHeadless) {
   ProcessRun expected = RunProcess(headless);
   ASSERT_EQ(expected.exitStatus, 0) << expected.err;
   Framebuffer expectedScreen = {};
-  ASSERT_TRUE(ReadScreenPbm(dir.file("headless.pbm"), &expectedScreen));
+  ASSERT_TRUE(ReadPbmSnapshot(dir.file("headless.pbm"), expectedScreen));
 
-  VirtualDisplay display;
-  ASSERT_TRUE(display.ok());
-  const std::string x = "DISPLAY=" + display.name() + " ";
+  const std::string display = WindowTestDisplay();
+  ASSERT_FALSE(display.empty());
+  const std::string x = "DISPLAY=" + display + " ";
   const std::string log = dir.file("window.out");
   pid_t probe = 0;
   const std::string window = StartWithWindow({KIT_PROBE},
-                                             {"DISPLAY=" + display.name(), "CGAGRAPH=window",
+                                             {"DISPLAY=" + display, "CGAGRAPH=window",
                                               "PAL_SNAPSHOT=" + dir.file("window.pbm"), "ASAN_OPTIONS=detect_leaks=0"},
-                                             log, display.name(), &probe);
+                                             log, display, &probe);
   ASSERT_FALSE(window.empty()) << ReadFileBytes(log);
   const char* keys[] = {"F9", "Return", "F3", "x"};
   for (size_t index = 0; index < 4; ++index) {
@@ -191,10 +191,9 @@ TEST(DisplayServicesTest, KitProbeInAWindowMatchesHeadless) {
   EXPECT_EQ(FinishBackground(probe, 10000), 0);
   EXPECT_EQ(ReadFileBytes(log), expected.out);
   Framebuffer snapshot = {};
-  ASSERT_TRUE(ReadScreenPbm(dir.file("window.pbm"), &snapshot));
+  ASSERT_TRUE(ReadPbmSnapshot(dir.file("window.pbm"), snapshot));
   EXPECT_EQ(ScreenDifference(expectedScreen, snapshot), "");
 }
-#endif
 
 TEST(DisplayServicesTest, WindowCannotStartWithoutADisplay) {
   TempDir dir;
@@ -241,7 +240,7 @@ TEST(DisplayServicesTest, TerminalShowsTheSameScreenAndKeysAsHeadless) {
   ASSERT_TRUE(WaitFor([&] { return FileExists(prefix + ".pbm"); }, 10000));
   EXPECT_EQ(ReadKeyWords(prefix + ".keys"), ExpectedWords());
   Framebuffer presented = {};
-  ASSERT_TRUE(WaitFor([&] { return ReadScreenPbm(prefix + ".pbm", &presented); }, 5000));
+  ASSERT_TRUE(WaitFor([&] { return ReadPbmSnapshot(prefix + ".pbm", presented); }, 5000));
   EXPECT_EQ(ScreenDifference(expected, presented), "");
 }
 

@@ -82,16 +82,6 @@ std::string Trimmed(std::string text) {
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
-bool ReadScreenPbm(const std::string& path, Framebuffer* screen) {
-  const std::string bytes = ReadFileBytes(path);
-  const std::string header = "P4\n640 200\n";
-  if (bytes.size() != header.size() + sizeof screen->bits || bytes.compare(0, header.size(), header) != 0) {
-    return false;
-  }
-  std::memcpy(screen->bits, bytes.data() + header.size(), sizeof screen->bits);
-  return true;
-}
-
 std::vector<int> ReadKeyWords(const std::string& path) {
   std::vector<int> words;
   const std::string text = ReadFileBytes(path);
@@ -128,7 +118,7 @@ VirtualDisplay::VirtualDisplay() {
     dup2(devNull, 1);
     dup2(devNull, 2);
     dup2(numberPipe[1], 3);
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1400x500x24", "-nolisten", "tcp",
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1400x500x24", "-nolisten", "tcp", "-noreset",
            static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -155,6 +145,15 @@ VirtualDisplay::~VirtualDisplay() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   if (FinishBackground(pid_, 5000) == -1) return;
+}
+
+std::string WindowTestDisplay() {
+  if (const char* file = std::getenv("KALVEX_X_DISPLAY_FILE")) {
+    const std::string text = ReadFileBytes(file);
+    return text.substr(0, text.find('\n'));
+  }
+  static const VirtualDisplay own;
+  return own.name();
 }
 
 std::string WaitForKalvexWindow(const std::string& display) {

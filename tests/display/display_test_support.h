@@ -31,14 +31,13 @@ std::string Trimmed(std::string text);
 // In single quotes for the shell; text holds none itself.
 std::string Quoted(const std::string& text);
 
-// A binary PBM of 640 x 200 as written by the probe; false if it is not one.
-bool ReadScreenPbm(const std::string& path, Framebuffer* screen);
 // The key words of a probe's .keys file.
 std::vector<int> ReadKeyWords(const std::string& path);
 // Describes the first differing pixels, or "" when the screens are equal.
 std::string ScreenDifference(const Framebuffer& expected, const Framebuffer& actual);
 
-// An Xvfb server on a free display, stopped at the end.
+// An Xvfb server on a free display, taking clients once made, stopped at
+// the end.
 class VirtualDisplay {
  public:
   VirtualDisplay();
@@ -52,6 +51,11 @@ class VirtualDisplay {
   pid_t pid_ = 0;
   std::string name_;
 };
+
+// The X server of the window tests, e.g. ":3": the one a ctest run shares,
+// named in the file that KALVEX_X_DISPLAY_FILE gives, else one started for
+// this test program alone. "" when there is none.
+std::string WindowTestDisplay();
 
 // The id of the window titled Kalvex once it is shown and has the keyboard
 // focus (up to 10 s), or "".

@@ -11,6 +11,7 @@
 
 #include "display_test_support.h"
 #include "tests/support/run_process.h"
+#include "tests/support/screen_checks.h"
 #include "tests/support/workdir_run.h"
 
 namespace {
@@ -75,23 +76,23 @@ struct Kalvex {
 
 // Starts kalvex in a window of `display` and gives it the keyboard; the
 // window's id, or "" when none came.
-std::string StartInWindow(const WorkdirRun& work, const TempDir& scratch, const VirtualDisplay& display,
+std::string StartInWindow(const WorkdirRun& work, const TempDir& scratch, const std::string& display,
                           Kalvex* kalvex) {
   kalvex->log = scratch.file("window.log");
-  return StartWithWindow({"sh", KalvexScript(work, scratch, "window")}, {"DISPLAY=" + display.name()},
-                         kalvex->log, display.name(), &kalvex->pid);
+  return StartWithWindow({"sh", KalvexScript(work, scratch, "window")}, {"DISPLAY=" + display},
+                         kalvex->log, display, &kalvex->pid);
 }
 
-void PressInWindow(const VirtualDisplay& display, const std::string& key) {
-  Shell("DISPLAY=" + display.name() + " xdotool key " + key);
+void PressInWindow(const std::string& display, const std::string& key) {
+  Shell("DISPLAY=" + display + " xdotool key " + key);
 }
 
 // "" once the window shows `screen` (polled up to 5 s), else how it differs.
-std::string WindowDifference(const VirtualDisplay& display, const std::string& window, const Framebuffer& screen) {
+std::string WindowDifference(const std::string& display, const std::string& window, const Framebuffer& screen) {
   std::string difference = "no screenshot";
   WaitFor([&] {
     WindowShot shot;
-    if (ReadXwd(Shell("DISPLAY=" + display.name() + " xwd -silent -id " + window), &shot)) {
+    if (ReadXwd(Shell("DISPLAY=" + display + " xwd -silent -id " + window), &shot)) {
       difference = ScreenDifference(screen, ScreenFromShot(shot));
     }
     return difference.empty();
@@ -146,7 +147,7 @@ HeadlessRun RunHeadless(const KeyScript& script) {
   const ProcessRun run = work.run(KALVEX_PROGRAM, input);
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   HeadlessRun result;
-  EXPECT_TRUE(ReadScreenPbm(work.dir.file("screen.pbm"), &result.screen));
+  EXPECT_TRUE(ReadPbmSnapshot(work.dir.file("screen.pbm"), result.screen));
   result.settings = ReadFileBytes(work.dir.file("kalvex.cfg"));
   return result;
 }
@@ -156,8 +157,8 @@ class KalvexScriptTest : public ::testing::TestWithParam<KeyScript> {};
 TEST_P(KalvexScriptTest, WindowShowsAndSavesWhatHeadlessDoes) {
   if (!WindowToolsAvailable()) GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
   const HeadlessRun expected = RunHeadless(GetParam());
-  VirtualDisplay display;
-  ASSERT_TRUE(display.ok());
+  const std::string display = WindowTestDisplay();
+  ASSERT_FALSE(display.empty());
   WorkdirRun work;
   TempDir scratch;
   Kalvex kalvex;
@@ -237,15 +238,15 @@ class KalvexSeriesEndedTest : public ::testing::TestWithParam<const char*> {
 
 TEST_P(KalvexSeriesEndedTest, WindowClosedDuringTheWaits) {
   if (!WindowToolsAvailable()) GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
-  VirtualDisplay display;
-  ASSERT_TRUE(display.ok());
+  const std::string display = WindowTestDisplay();
+  ASSERT_FALSE(display.empty());
   Kalvex kalvex;
   const std::string window = StartInWindow(work, scratch, display, &kalvex);
   ASSERT_FALSE(window.empty()) << ReadFileBytes(kalvex.log);
   PressInWindow(display, "F4");
   ASSERT_TRUE(WaitForFirstLine());
   const std::string linesBeforeTheClose = DataFile();
-  ASSERT_TRUE(CloseWindowAsTheUser(display.name(), window));
+  ASSERT_TRUE(CloseWindowAsTheUser(display, window));
   EXPECT_EQ(kalvex.Finish(15000), 0) << ReadFileBytes(kalvex.log);
   ExpectWholeSeries(linesBeforeTheClose);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/kit/font.h"
 #include "platform/kit/screen_kit.h"
+#include "tests/support/screen_checks.h"
 #include "tests/support/screen_fixture.h"
 
 namespace {
@@ -166,6 +167,19 @@ TEST_F(DrawingTest, TextCellsFollowEachOtherFromTheTopLeftCorner) {
     EXPECT_EQ(CountInk(0, 0, 639, 29) + CountInk(0, 30 + font->cellHeight, 639, 199), 0);
     EXPECT_GT(CountAllInk(), 0);
   }
+}
+
+// The tests' text check on the kit's own screen: its reference is drawn
+// apart, so a missing or different text shows, and the screen stays.
+TEST_F(DrawingTest, TextCheckTellsTheKitsOwnScreenApart) {
+  EXPECT_FALSE(AreaShowsText(TheFramebuffer(), 50, 105, FontMedium, "20.0"));
+  UseFont(FontMedium);
+  SetInk(1);
+  DrawTextAt(50, 105, "20.0");
+  const Framebuffer drawn = TheFramebuffer();
+  EXPECT_TRUE(AreaShowsText(TheFramebuffer(), 50, 105, FontMedium, "20.0"));
+  EXPECT_FALSE(AreaShowsText(TheFramebuffer(), 50, 105, FontMedium, "20.1"));
+  EXPECT_TRUE(SameScreen(TheFramebuffer(), drawn));
 }
 
 struct KeyBox {

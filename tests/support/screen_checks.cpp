@@ -1,14 +1,12 @@
 #include "tests/support/screen_checks.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/kit/screen_kit.h"
+#include "tests/support/run_process.h"
 
 bool ReadPbmSnapshot(const std::string& path, Framebuffer& screen) {
-  std::ifstream f(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const std::string bytes = ReadFileBytes(path);
   const std::string header = "P4\n640 200\n";
   if (bytes.size() != header.size() + sizeof screen.bits || bytes.compare(0, header.size(), header))
     return false;
@@ -17,16 +15,22 @@ bool ReadPbmSnapshot(const std::string& path, Framebuffer& screen) {
 }
 
 bool AreaShowsText(const Framebuffer& screen, int x, int y, int font, const char* text) {
-  Framebuffer& scratch = TheFramebuffer();
-  std::memset(scratch.bits, 0, sizeof scratch.bits);
+  // The kit draws on its own framebuffer, which may be `screen` itself: the
+  // text is drawn on a blank one, apart, and the kit's screen put back.
+  const Framebuffer shown = screen;
+  Framebuffer& kitScreen = TheFramebuffer();
+  const Framebuffer before = kitScreen;
+  kitScreen = Framebuffer{};
   UseFont(font);
   SetInk(1);
   DrawTextAt(x, y, text);
+  const Framebuffer reference = kitScreen;
+  kitScreen = before;
   int width = (font >> 8) * static_cast<int>(std::strlen(text));
   int height = font & 0xFF;
   for (int row = y; row < y + height && row < ScreenHeight; ++row)
     for (int col = x; col < x + width && col < ScreenWidth; ++col)
-      if (PixelIsInk(screen, col, row) != PixelIsInk(scratch, col, row)) return false;
+      if (PixelIsInk(shown, col, row) != PixelIsInk(reference, col, row)) return false;
   return true;
 }
 
