@@ -8,7 +8,6 @@
 
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/dialog_drawing.h"
-#include "platform/kit/drawing_state.h"
 #include "platform/kit/framebuffer.h"
 #include "platform/kit/screen_kit.h"
 #include "tests/dialog/config_dialog_items.h"
