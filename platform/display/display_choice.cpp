@@ -12,9 +12,9 @@ const DisplayService* Started(const DisplayService& service) {
 }
 
 bool Set(const char* name) { return std::getenv(name) != nullptr; }
-}  // namespace
 
-const DisplayService* StartChosenDisplayService() {
+// Chooses by CGAGRAPH and starts the service chosen.
+const DisplayService* ChooseAndStart() {
   const char* choice = std::getenv("CGAGRAPH");
   if (!choice) {
     if ((Set("DISPLAY") || Set("WAYLAND_DISPLAY")) && WindowDisplay().start()) return &WindowDisplay();
@@ -24,4 +24,14 @@ const DisplayService* StartChosenDisplayService() {
   for (const DisplayService* service : {&WindowDisplay(), &TerminalDisplay(), &HeadlessDisplay()})
     if (std::strcmp(choice, service->name) == 0) return Started(*service);
   return nullptr;
+}
+}  // namespace
+
+// The service is chosen once per run: after the plot hand-off the run comes
+// back on the service it started on.
+const DisplayService* StartChosenDisplayService() {
+  static const DisplayService* chosen = nullptr;
+  if (chosen) return Started(*chosen);
+  chosen = ChooseAndStart();
+  return chosen;
 }

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/display/character_keys.h"
 #include "platform/display/keys.h"
 
 namespace {

@@ -1,11 +1,13 @@
 // Key names, character key words and code page 437.
 #include <gtest/gtest.h>
 
-#include "platform/display/character_keys.h"
 #include "platform/display/cp437.h"
 #include "platform/display/keys.h"
 
 namespace {
+// What the byte shows on the palmtop, for the round trip below.
+uint32_t UnicodeFromCp437(uint8_t byte) { return Cp437CodePoints[byte]; }
+
 TEST(KeyNameTest, NamesGiveTheirKeyWordsInAnyCase) {
   struct Case {
     const char* name;
