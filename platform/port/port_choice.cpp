@@ -1,14 +1,11 @@
 #include "platform/port/port_choice.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/port/environment_check.h"
 
 namespace {
-const char* const PortVariable = "PAL_COM1";
 const char* const SimulatedPrefix = "sim:";
 const double AbsoluteZeroCelsius = -273.15;
 
@@ -74,16 +71,15 @@ Com1Port PortFor(const PortChoice& choice) {
   return {&SerialDevicePort, &state.device};
 }
 
-// Chooses from PAL_COM1; a value that cannot be used gives a port that never
-// opens rather than some other port.
-bool ChooseFromVariable() {
+}  // namespace
+
+bool ChoosePortFromVariable() {
   PortChoice choice;
   bool usable = ParsePortVariable(std::getenv(PortVariable), &choice);
   const Com1Port com1 = usable ? PortFor(choice) : Com1Port{&UnusablePort, nullptr};
   PutPortBehindCom1(*com1.kind, com1.port);
   return usable;
 }
-}  // namespace
 
 bool ParsePortVariable(const char* value, PortChoice* choice) {
   PortChoice parsed;
@@ -102,7 +98,7 @@ bool ParsePortVariable(const char* value, PortChoice* choice) {
 }
 
 Com1Port ChosenPort() {
-  if (!Choice().chosen) ChooseFromVariable();
+  if (!Choice().chosen) ChoosePortFromVariable();
   return Choice().com1;
 }
 
@@ -112,12 +108,3 @@ void PutPortBehindCom1(const PortKind& kind, void* port) {
 }
 
 void ForgetPortChoice() { Choice().chosen = false; }
-
-bool CheckSerialPortVariable() {
-  if (ChooseFromVariable()) return true;
-  std::fprintf(stderr,
-               "%s=%s: not a serial device path, sim:T (T in degrees Celsius above "
-               "absolute zero), sim:none or sim:stuck\n",
-               PortVariable, std::getenv(PortVariable));
-  return false;
-}

@@ -5,6 +5,8 @@
 
 #include "platform/port/port_kind.h"
 
+constexpr const char* PortVariable = "PAL_COM1";
+
 struct PortChoice {
   enum class Kind { SerialDevice, Simulated };
   Kind kind = Kind::SerialDevice;
@@ -23,6 +25,9 @@ struct Com1Port {
   void* port;
 };
 
+// Chooses the port from PAL_COM1 now. False when the value cannot be used:
+// then a port that never opens stands behind COM1 rather than some other.
+bool ChoosePortFromVariable();
 // The port chosen for this run, choosing it now if nothing chose it yet.
 Com1Port ChosenPort();
 // The hook for a test's own port: puts that kind and record behind COM1
