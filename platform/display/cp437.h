@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string>
 
-// What each byte shows on the palmtop: 01h..1Fh and 7Fh give their symbols
-// (01h gives U+263A), 00h gives U+0000.
-extern const uint16_t Cp437CodePoints[256];
+// What the bytes show on the palmtop, as UTF-8, one character a byte:
+// Cp437LowGlyphs the symbols of 01h..1Fh (01h shows U+263A), Cp437HighGlyphs
+// those of 7Fh..FFh. 20h..7Eh show their ASCII characters, 00h nothing.
+extern const char Cp437LowGlyphs[];
+extern const char Cp437HighGlyphs[];
 
 // False when the code point has no code page 437 byte ("°" gives F8h).
 // Code points below 80h are their own byte.
