@@ -7,6 +7,8 @@
 #include <initializer_list>
 
 namespace {
+const DisplayService* chosen = nullptr;
+
 const DisplayService* Started(const DisplayService& service) {
   return service.start() ? &service : nullptr;
 }
@@ -30,8 +32,9 @@ const DisplayService* ChooseAndStart() {
 // The service is chosen once per run: after the plot hand-off the run comes
 // back on the service it started on.
 const DisplayService* StartChosenDisplayService() {
-  static const DisplayService* chosen = nullptr;
   if (chosen) return Started(*chosen);
   chosen = ChooseAndStart();
   return chosen;
 }
+
+void ForgetDisplayChoice() { chosen = nullptr; }

@@ -8,3 +8,5 @@
 // and output are terminals, else headless. Later calls start the service
 // chosen first.
 const DisplayService* StartChosenDisplayService();
+// Lets the next ScreenOpen choose again from CGAGRAPH (tests that change it).
+void ForgetDisplayChoice();
