@@ -12,8 +12,6 @@
 #include "platform/kit/font.h"
 #include "platform/kit/framebuffer.h"
 
-
-
 namespace {
 struct OpenWindow {
   bool open;
@@ -132,8 +130,6 @@ WindowLayout LayOutWindow(int flags, int x1, int y1, int x2, int y2, const char*
 }
 
 // The key bar: ten ink boxes on rows 190..199 with their labels cut out.
-
-
 namespace {
 constexpr int BarTop = 190;
 constexpr int BarBottom = 199;

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-
 namespace {
 // Reads one raw value at *text and moves *text past it.
 bool ParseRawValue(const char** text, uint16_t* value) {

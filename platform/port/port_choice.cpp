@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-
 namespace {
 const char* const SimulatedPrefix = "sim:";
 const double AbsoluteZeroCelsius = -273.15;
