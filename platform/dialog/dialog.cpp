@@ -5,28 +5,28 @@
 #include "platform/dialog/dialog_drawing.h"
 #include "platform/dialog/dialog_number.h"
 #include "platform/kit/screen_kit.h"
-#include "platform/kit/window_geometry.h"
 
-static bool IsItem(const Dialog& dialog, int item) {
+namespace {
+bool IsItem(const Dialog& dialog, int item) {
   return dialog.description != nullptr && item >= 0 && item < dialog.description->itemCount;
 }
 
-static bool HasText(const Dialog& dialog, int item) {
+bool HasText(const Dialog& dialog, int item) {
   return IsItem(dialog, item) && DialogItemHasText(dialog.description->items[item]);
 }
 
-static bool IsCheckBox(const Dialog& dialog, int item) {
+bool IsCheckBox(const Dialog& dialog, int item) {
   return IsItem(dialog, item) && dialog.description->items[item].kind == DialogItemKind::CheckBox;
 }
 
 // Items are drawn only while the window is open.
-static void RedrawItem(const Dialog& dialog, int item) {
+void RedrawItem(const Dialog& dialog, int item) {
   if (dialog.window <= 0) return;
   UseFont(FontMedium);
   DrawDialogItem(*dialog.description, dialog.state, item, dialog.originX, dialog.originY);
 }
 
-static void RedrawAfterKey(const Dialog& dialog, const DialogKeyOutcome& outcome) {
+void RedrawAfterKey(const Dialog& dialog, const DialogKeyOutcome& outcome) {
   if (dialog.window <= 0) return;
   const DialogDescription& description = *dialog.description;
   UseFont(FontMedium);
@@ -52,6 +52,7 @@ static void RedrawAfterKey(const Dialog& dialog, const DialogKeyOutcome& outcome
       break;
   }
 }
+}  // namespace
 
 void DialogCreate(Dialog& dialog, const DialogDescription& description) {
   dialog.description = &description;

@@ -7,6 +7,11 @@
 // DialogSetCheck, DialogRun, reading back with DialogGetNumber,
 // DialogGetText and DialogGetCheck, DialogClose.
 //
+// Interface: this file and dialog_description.h.
+// May call: the screen kit (screen_kit.h) to draw and read keys, and the
+// key words of platform/display/keys.h.
+// Called by: the programs' settings dialogs.
+//
 // Drawing: all items in FontMedium, ink on background, inside the window's
 // client area. The focused item shows inverted (an edit field or option list
 // with its cursor: a bar when typing inserts, an underline when it

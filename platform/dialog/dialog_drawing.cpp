@@ -10,19 +10,19 @@
 
 namespace {
 
-constexpr int kCellWidth = FontMedium >> 8;
-constexpr int kCellHeight = FontMedium & 0xFF;
-constexpr int kTextInset = 2;                   // text inside a frame
-constexpr int kMarkWidth = 14;                  // drop-down mark after the field
-constexpr int kChoiceHeight = kCellHeight + 1;  // one row of the list
-constexpr int kLabelGap = 2;                    // check box square to its label
+constexpr int CellWidth = FontMedium >> 8;
+constexpr int CellHeight = FontMedium & 0xFF;
+constexpr int TextInset = 2;                   // text inside a frame
+constexpr int MarkWidth = 14;                  // drop-down mark after the field
+constexpr int ChoiceHeight = CellHeight + 1;  // one row of the list
+constexpr int LabelGap = 2;                    // check box square to its label
 
 struct Box {
   int x1, y1, x2, y2;
 };
 
 int TextWidth(const char* text) {
-  return text == nullptr ? 0 : static_cast<int>(strlen(text)) * kCellWidth;
+  return text == nullptr ? 0 : static_cast<int>(strlen(text)) * CellWidth;
 }
 
 Box ItemBox(const DialogItem& item, int originX, int originY) {
@@ -31,7 +31,7 @@ Box ItemBox(const DialogItem& item, int originX, int originY) {
 }
 
 // The text's top row, the cell centred in the box's height.
-int TextTop(const Box& box) { return box.y1 + (box.y2 - box.y1 + 2 - kCellHeight) / 2; }
+int TextTop(const Box& box) { return box.y1 + (box.y2 - box.y1 + 2 - CellHeight) / 2; }
 
 // The field begins after the label's cells.
 Box FieldBox(const DialogItem& item, int originX, int originY) {
@@ -42,7 +42,7 @@ Box FieldBox(const DialogItem& item, int originX, int originY) {
 
 Box CheckLabelBand(const DialogItem& item, int originX, int originY) {
   Box box = ItemBox(item, originX, originY);
-  return {box.x2 + kLabelGap, box.y1, box.x2 + 2 * kLabelGap + TextWidth(item.label), box.y2};
+  return {box.x2 + LabelGap, box.y1, box.x2 + 2 * LabelGap + TextWidth(item.label), box.y2};
 }
 
 Box ChoiceListBox(const DialogItem& item, int originX, int originY) {
@@ -52,14 +52,14 @@ Box ChoiceListBox(const DialogItem& item, int originX, int originY) {
   for (const std::string& choice : choices) widest = std::max(widest, TextWidth(choice.c_str()));
   int count = static_cast<int>(choices.size());
   return {field.x1, field.y2 + 1,
-          std::max(field.x2 + kMarkWidth, field.x1 + widest + 2 * kTextInset - 1),
-          field.y2 + 2 + count * kChoiceHeight};
+          std::max(field.x2 + MarkWidth, field.x1 + widest + 2 * TextInset - 1),
+          field.y2 + 2 + count * ChoiceHeight};
 }
 
 // Everything the item draws on.
 Box ItemExtent(const DialogItem& item, int originX, int originY) {
   Box box = ItemBox(item, originX, originY);
-  if (item.kind == DialogItemKind::OptionList) box.x2 += kMarkWidth;
+  if (item.kind == DialogItemKind::OptionList) box.x2 += MarkWidth;
   if (item.kind == DialogItemKind::CheckBox) box.x2 = CheckLabelBand(item, originX, originY).x2;
   return box;
 }
@@ -69,7 +69,7 @@ void FillBoxAt(const Box& box, int style) { FillBox(box.x1, box.y1, box.x2, box.
 // Ink text, or background-coloured text on a solid ink box.
 void DrawLabel(const Box& box, int x, const char* text, bool inverted) {
   if (inverted) {
-    FillBoxAt(box, 1);
+    FillBoxAt(box, BoxSolid);
     SetInk(0);
   }
   if (text != nullptr) DrawTextAt(x, TextTop(box), text);
@@ -77,23 +77,23 @@ void DrawLabel(const Box& box, int x, const char* text, bool inverted) {
 }
 
 void DrawCursor(const Box& field, int cell, bool insertMode) {
-  int x = field.x1 + kTextInset + cell * kCellWidth;
+  int x = field.x1 + TextInset + cell * CellWidth;
   int top = TextTop(field);
   SetInk(0);
   if (insertMode) {
-    FillBox(x - 1, top, x - 1, top + kCellHeight - 1, 1);
+    FillBox(x - 1, top, x - 1, top + CellHeight - 1, BoxSolid);
   } else {
-    FillBox(x, top + kCellHeight - 2, x + kCellWidth - 1, top + kCellHeight - 1, 1);
+    FillBox(x, top + CellHeight - 2, x + CellWidth - 1, top + CellHeight - 1, BoxSolid);
   }
   SetInk(1);
 }
 
 void DrawDropDownMark(const Box& field) {
-  Box mark = {field.x2 + 1, field.y1, field.x2 + kMarkWidth, field.y2};
-  FillBoxAt(mark, 0);
+  Box mark = {field.x2 + 1, field.y1, field.x2 + MarkWidth, field.y2};
+  FillBoxAt(mark, BoxOutline);
   int middle = (mark.x1 + mark.x2) / 2;
   int top = (mark.y1 + mark.y2) / 2 - 2;
-  for (int row = 0; row < 4; ++row) FillBox(middle - 3 + row, top + row, middle + 3 - row, top + row, 1);
+  for (int row = 0; row < 4; ++row) FillBox(middle - 3 + row, top + row, middle + 3 - row, top + row, BoxSolid);
 }
 
 void DrawField(const DialogItem& item, const DialogState& state, int index, int originX,
@@ -104,12 +104,12 @@ void DrawField(const DialogItem& item, const DialogState& state, int index, int 
 
   bool focused = index == state.focus;
   const std::string& text = state.items[static_cast<size_t>(index)].text;
-  int visible = std::max(0, (field.x2 - field.x1 + 1 - 2 * kTextInset) / kCellWidth);
+  int visible = std::max(0, (field.x2 - field.x1 + 1 - 2 * TextInset) / CellWidth);
   int first = focused ? std::max(0, state.cursor - visible + 1) : 0;
   std::string shown = text.substr(std::min(text.size(), static_cast<size_t>(first)),
                                   static_cast<size_t>(visible));
-  FillBoxAt(field, 0);
-  DrawLabel(field, field.x1 + kTextInset, shown.c_str(), focused);
+  FillBoxAt(field, BoxOutline);
+  DrawLabel(field, field.x1 + TextInset, shown.c_str(), focused);
   if (focused && visible > 0) DrawCursor(field, state.cursor - first, state.insertMode);
   if (item.kind == DialogItemKind::OptionList) DrawDropDownMark(field);
 }
@@ -117,18 +117,18 @@ void DrawField(const DialogItem& item, const DialogState& state, int index, int 
 void DrawCheckBox(const DialogItem& item, const DialogState& state, int index, int originX,
                   int originY) {
   Box box = ItemBox(item, originX, originY);
-  FillBoxAt(box, 0);
+  FillBoxAt(box, BoxOutline);
   if (state.items[static_cast<size_t>(index)].check) {
-    FillBox(box.x1 + 4, box.y1 + 4, box.x2 - 4, box.y2 - 4, 1);
+    FillBox(box.x1 + 4, box.y1 + 4, box.x2 - 4, box.y2 - 4, BoxSolid);
   }
   Box band = CheckLabelBand(item, originX, originY);
-  DrawLabel(band, band.x1 + kLabelGap, item.label, index == state.focus);
+  DrawLabel(band, band.x1 + LabelGap, item.label, index == state.focus);
 }
 
 void DrawButton(const DialogItem& item, const DialogState& state, int index, int originX,
                 int originY) {
   Box box = ItemBox(item, originX, originY);
-  FillBoxAt(box, 0);
+  FillBoxAt(box, BoxOutline);
   int x = box.x1 + (item.width - TextWidth(item.label)) / 2;
   DrawLabel(box, x, item.label, index == state.focus);
 }
@@ -161,12 +161,12 @@ void DrawDialogChoiceList(const DialogDescription& description, const DialogStat
   Box list = ChoiceListBox(item, originX, originY);
   EraseBox(list.x1, list.y1, list.x2, list.y2, 0);
   SetInk(1);
-  FillBoxAt(list, 0);
+  FillBoxAt(list, BoxOutline);
   std::vector<std::string> choices = SplitDialogChoices(item.choices);
   for (size_t i = 0; i < choices.size(); ++i) {
-    int top = list.y1 + 1 + static_cast<int>(i) * kChoiceHeight;
-    Box row = {list.x1 + 1, top, list.x2 - 1, top + kChoiceHeight - 1};
-    DrawLabel(row, list.x1 + kTextInset, choices[i].c_str(),
+    int top = list.y1 + 1 + static_cast<int>(i) * ChoiceHeight;
+    Box row = {list.x1 + 1, top, list.x2 - 1, top + ChoiceHeight - 1};
+    DrawLabel(row, list.x1 + TextInset, choices[i].c_str(),
               static_cast<int>(i) == state.listChoice);
   }
 }

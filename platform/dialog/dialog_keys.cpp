@@ -6,23 +6,24 @@
 #include "platform/dialog/dialog_choices.h"
 #include "platform/display/keys.h"
 
-static DialogKeyOutcome Ending(int result) {
+namespace {
+DialogKeyOutcome Ending(int result) {
   DialogKeyOutcome outcome;
   outcome.ends = true;
   outcome.result = result;
   return outcome;
 }
 
-static DialogKeyOutcome Redrawing(DialogRedraw redraw) {
+DialogKeyOutcome Redrawing(DialogRedraw redraw) {
   DialogKeyOutcome outcome;
   outcome.redraw = redraw;
   return outcome;
 }
 
 // Key words whose low byte is 00h, or a control code, are not characters.
-static bool IsCharacterKey(uint16_t key) { return (key & 0xFF) >= 0x20; }
+bool IsCharacterKey(uint16_t key) { return (key & 0xFF) >= 0x20; }
 
-static DialogKeyOutcome MoveFocus(DialogState& state, int step) {
+DialogKeyOutcome MoveFocus(DialogState& state, int step) {
   int count = static_cast<int>(state.items.size());
   DialogKeyOutcome outcome = Redrawing(DialogRedraw::FocusChange);
   outcome.previousFocus = state.focus;
@@ -30,7 +31,7 @@ static DialogKeyOutcome MoveFocus(DialogState& state, int step) {
   return outcome;
 }
 
-static void TypeCharacter(DialogState& state, const DialogItem& item, char character) {
+void TypeCharacter(DialogState& state, const DialogItem& item, char character) {
   std::string& text = state.items[static_cast<size_t>(state.focus)].text;
   size_t cursor = static_cast<size_t>(state.cursor);
   if (!state.insertMode && cursor < text.size()) {
@@ -43,7 +44,7 @@ static void TypeCharacter(DialogState& state, const DialogItem& item, char chara
   ++state.cursor;
 }
 
-static int ChoiceIndex(const std::vector<std::string>& choices, const std::string& text) {
+int ChoiceIndex(const std::vector<std::string>& choices, const std::string& text) {
   for (size_t i = 0; i < choices.size(); ++i) {
     if (choices[i] == text) return static_cast<int>(i);
   }
@@ -52,7 +53,7 @@ static int ChoiceIndex(const std::vector<std::string>& choices, const std::strin
 
 // An edit field's or option list's own keys; false for a key it leaves to
 // the dialog.
-static bool FieldTakesKey(DialogState& state, const DialogItem& item, uint16_t key) {
+bool FieldTakesKey(DialogState& state, const DialogItem& item, uint16_t key) {
   std::string& text = state.items[static_cast<size_t>(state.focus)].text;
   int length = static_cast<int>(text.size());
   switch (key) {
@@ -91,7 +92,7 @@ static bool FieldTakesKey(DialogState& state, const DialogItem& item, uint16_t k
   }
 }
 
-static DialogKeyOutcome ChoiceListKey(DialogState& state, const DialogItem& item, uint16_t key) {
+DialogKeyOutcome ChoiceListKey(DialogState& state, const DialogItem& item, uint16_t key) {
   std::vector<std::string> choices = SplitDialogChoices(item.choices);
   int last = static_cast<int>(choices.size()) - 1;
   switch (key) {
@@ -117,6 +118,7 @@ static DialogKeyOutcome ChoiceListKey(DialogState& state, const DialogItem& item
       return Redrawing(DialogRedraw::Nothing);
   }
 }
+}  // namespace
 
 DialogKeyOutcome HandleDialogKey(DialogState& state, const DialogDescription& description,
                                  uint16_t key) {

@@ -1,8 +1,10 @@
 #include "platform/dialog/dialog_number.h"
 
-static bool IsBlank(char c) {
+namespace {
+bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
+}  // namespace
 
 int16_t ParseDialogNumber(const char* text) {
   if (text == nullptr) return 0;

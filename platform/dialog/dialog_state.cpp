@@ -6,10 +6,12 @@ bool DialogItemHasText(const DialogItem& item) {
   return item.kind == DialogItemKind::EditField || item.kind == DialogItemKind::OptionList;
 }
 
-static std::string CutToLimit(const char* text, int limit) {
+namespace {
+std::string CutToLimit(const char* text, int limit) {
   if (text == nullptr || limit <= 0) return std::string();
   return std::string(text, strnlen(text, static_cast<size_t>(limit)));
 }
+}  // namespace
 
 DialogState MakeDialogState(const DialogDescription& description) {
   DialogState state;

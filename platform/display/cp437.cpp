@@ -1,38 +1,35 @@
 #include "platform/display/cp437.h"
 
+const char Cp437LowGlyphs[] = "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+// 7Fh..BFh, then C0h..FFh (FFh is the no-break space).
+const char Cp437HighGlyphs[] =
+    "⌂ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+    "└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+
 namespace {
-// The symbols bytes 00h..1Fh show on screen.
-constexpr uint16_t LowSymbols[32] = {
-    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
-    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
-    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
-constexpr uint16_t HouseSymbol = 0x2302;  // byte 7Fh
-
-constexpr uint16_t HighHalf[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80h
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90h
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0h
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0h
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0h
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0h
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // E0h
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0h
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
-
-// Look-alikes people type for a few of the bytes above.
+// Look-alikes people type for a few of the high bytes.
 struct Alias {
   uint16_t codePoint;
   uint8_t byte;
 };
 constexpr Alias Aliases[] = {{0x03B2, 0xE1}, {0x03BC, 0xE6}, {0x2126, 0xEA}};
+
+// Finds the code point among the glyphs, which stand for the bytes from
+// `first` on, one character a byte.
+bool FindGlyph(const char* glyphs, int first, uint32_t codePoint, uint8_t* byte) {
+  const std::string text = glyphs;
+  size_t at = 0;
+  for (int b = first; at < text.size(); ++b) {
+    uint32_t shown = 0;
+    size_t length = 1;
+    if (DecodeUtf8Character(text, at, &shown, &length) == Utf8Step::Character && shown == codePoint) {
+      *byte = static_cast<uint8_t>(b);
+      return true;
+    }
+    at += length;
+  }
+  return false;
+}
 }  // namespace
 
 bool Cp437FromUnicode(uint32_t codePoint, uint8_t* byte) {
@@ -40,22 +37,9 @@ bool Cp437FromUnicode(uint32_t codePoint, uint8_t* byte) {
     *byte = static_cast<uint8_t>(codePoint);
     return true;
   }
-  for (int i = 0; i < 128; ++i) {
-    if (HighHalf[i] == codePoint) {
-      *byte = static_cast<uint8_t>(0x80 + i);
-      return true;
-    }
-  }
-  for (int i = 1; i < 32; ++i) {
-    if (LowSymbols[i] == codePoint) {
-      *byte = static_cast<uint8_t>(i);
-      return true;
-    }
-  }
-  if (codePoint == HouseSymbol) {
-    *byte = 0x7F;
+  // Every code point from 80h up stands for one byte at most.
+  if (FindGlyph(Cp437HighGlyphs, 0x7F, codePoint, byte) || FindGlyph(Cp437LowGlyphs, 0x01, codePoint, byte))
     return true;
-  }
   for (const Alias& alias : Aliases) {
     if (alias.codePoint == codePoint) {
       *byte = alias.byte;
@@ -65,9 +49,37 @@ bool Cp437FromUnicode(uint32_t codePoint, uint8_t* byte) {
   return false;
 }
 
-uint32_t UnicodeFromCp437(uint8_t byte) {
-  if (byte < 0x20) return LowSymbols[byte];
-  if (byte == 0x7F) return HouseSymbol;
-  if (byte >= 0x80) return HighHalf[byte - 0x80];
-  return byte;
+Utf8Step DecodeUtf8Character(const std::string& text, size_t at, uint32_t* codePoint,
+                             size_t* length) {
+  const unsigned char lead = static_cast<unsigned char>(text[at]);
+  size_t wanted = 1;
+  uint32_t value = lead;
+  if (lead >= 0x80) {
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      wanted = 2;
+      value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      wanted = 3;
+      value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      wanted = 4;
+      value = lead & 0x07;
+    } else {
+      *length = 1;
+      return Utf8Step::Malformed;
+    }
+  }
+  const size_t have = text.size() - at < wanted ? text.size() - at : wanted;
+  for (size_t i = 1; i < have; ++i) {
+    const unsigned char next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80) {
+      *length = i;
+      return Utf8Step::Malformed;
+    }
+    value = value << 6 | (next & 0x3F);
+  }
+  *length = have;
+  if (have < wanted) return Utf8Step::Incomplete;
+  *codePoint = value;
+  return Utf8Step::Character;
 }

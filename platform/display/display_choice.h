@@ -1,9 +1,12 @@
-// Picks the display service by CGAGRAPH and starts it.
+// Picks the display service by CGAGRAPH, once per run, and starts it.
 #pragma once
 #include "platform/display/display_service.h"
 
 // The started service, or nullptr when CGAGRAPH names none or the chosen
 // service cannot start. Unset: the window when a graphical display is
 // reachable and the window starts, else the terminal when standard input
-// and output are terminals, else headless.
+// and output are terminals, else headless. Later calls start the service
+// chosen first.
 const DisplayService* StartChosenDisplayService();
+// Lets the next ScreenOpen choose again from CGAGRAPH (tests that change it).
+void ForgetDisplayChoice();

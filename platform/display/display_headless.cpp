@@ -5,17 +5,17 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
-#include <deque>
 #include <string>
 
 #include "platform/display/display_service.h"
+#include "platform/display/key_queue.h"
 #include "platform/display/key_script.h"
+#include "platform/display/monotonic_clock.h"
 #include "platform/kit/snapshot.h"
 
 namespace {
 const Framebuffer* shown = nullptr;
-std::deque<uint16_t> pending;
+KeyQueue queue;
 
 // False at the end of input when no byte of a line is left.
 bool ReadLine(std::string* line) {
@@ -31,7 +31,7 @@ bool ReadLine(std::string* line) {
 }
 
 bool Start() {
-  pending.clear();
+  queue = KeyQueue{};
   return true;
 }
 
@@ -44,29 +44,24 @@ void Snap(const std::string& path, const std::string& line) {
     std::fprintf(stderr, "key script: cannot write the snapshot of line \"%s\"\n", line.c_str());
 }
 
-int WaitKey() {
+// Reads one line of the script; the end of input is the end of the program.
+void ReadScriptLine() {
   std::string line;
-  while (pending.empty()) {
-    if (!ReadLine(&line)) return KeyEndOfInput;
-    const KeyScriptLine parsed = ParseKeyScriptLine(line);
-    if (parsed.kind == KeyScriptLineKind::Keys) pending.insert(pending.end(), parsed.keys.begin(), parsed.keys.end());
-    if (parsed.kind == KeyScriptLineKind::Snap) Snap(parsed.path, line);
-    if (parsed.kind == KeyScriptLineKind::Unknown)
-      std::fprintf(stderr, "key script: line \"%s\" is no key, skipped\n", line.c_str());
+  if (!ReadLine(&line)) {
+    queue.endRequested = true;
+    return;
   }
-  const uint16_t key = pending.front();
-  pending.pop_front();
-  return key;
+  const KeyScriptLine parsed = ParseKeyScriptLine(line);
+  if (parsed.kind == KeyScriptLineKind::Keys) queue.ready.insert(queue.ready.end(), parsed.keys.begin(), parsed.keys.end());
+  if (parsed.kind == KeyScriptLineKind::Snap) Snap(parsed.path, line);
+  if (parsed.kind == KeyScriptLineKind::Unknown)
+    std::fprintf(stderr, "key script: line \"%s\" is no key, skipped\n", line.c_str());
 }
 
-void SleepMs(unsigned milliseconds) {
-  timespec wanted{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (nanosleep(&wanted, &wanted) != 0 && errno == EINTR) {
-  }
-}
+int WaitKey() { return TakeQueuedKey(queue, ReadScriptLine); }
 }  // namespace
 
 const DisplayService& HeadlessDisplay() {
-  static const DisplayService service{"headless", Start, Stop, Present, WaitKey, SleepMs};
+  static const DisplayService service{"headless", Start, Stop, Present, WaitKey, SleepWithoutDisplay};
   return service;
 }

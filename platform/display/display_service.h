@@ -1,17 +1,34 @@
-// What a display service does: present the framebuffer and deliver keys.
-// It never changes a pixel. One service is chosen by ScreenOpen (CGAGRAPH).
+// The display services: what stands in for the palmtop's screen and keyboard.
+//
+// Principles: a service presents the kit's framebuffer and delivers keys; it
+// never changes a pixel. Three services share one table shape: the window
+// (SDL2, opened at run time), the terminal (braille cells) and headless (a
+// key script on standard input). One is chosen per run from CGAGRAPH
+// (display_choice.h). Every service turns keys into the palmtop's key words
+// through keys.h, and an interactive one keeps them in a key queue.
+//
+// Interface: this table, display_choice.h and keys.h.
+// May call: the kit's framebuffer.h and snapshot.h.
+// Called by: the kit's screen session (ScreenOpen, NextKey, PauseMs, ...).
 #pragma once
 #include "platform/kit/framebuffer.h"
 
 constexpr int KeyEndOfInput = -1;  // window closed, Ctrl-C, key script ended
 
 struct DisplayService {
-  const char* name;
-  bool (*start)();                      // false: the service cannot start
-  void (*stop)();                       // gives the display back
-  void (*present)(const Framebuffer&);  // shows the screen as it stands
-  int (*waitKey)();                     // a key word, or KeyEndOfInput
-  void (*sleepMs)(unsigned milliseconds);  // sleeps; keys pressed are kept
+  const char* name;  // the CGAGRAPH value that chooses it
+  // Takes the display (again after a stop); false when the service cannot
+  // start here. Keys kept by an interactive service outlive a stop.
+  bool (*start)();
+  // Gives the display back as it was found; harmless when not started.
+  void (*stop)();
+  // Shows the screen as it stands; changes no pixel of it.
+  void (*present)(const Framebuffer& screen);
+  // The next key word, waiting for one; KeyEndOfInput once the user ended
+  // the program (window closed, Ctrl-C) or the key script ended.
+  int (*waitKey)();
+  // Sleeps that long with the display kept drawn; keys pressed are kept.
+  void (*sleepMs)(unsigned milliseconds);
 };
 
 const DisplayService& HeadlessDisplay();

@@ -4,14 +4,12 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 #include "platform/display/display_service.h"
 #include "platform/display/key_queue.h"
 #include "platform/display/keys.h"
 #include "platform/display/monotonic_clock.h"
 #include "platform/display/sdl_library.h"
-#include "platform/display/terminal_keys.h"
 
 namespace {
 
@@ -67,22 +65,14 @@ void Draw() {
   sdl.UpdateWindowSurface(state.window);
 }
 
-uint16_t FunctionKeyWord(int index, uint16_t modifiers) {
-  uint16_t base = KeyF1;
-  if (modifiers & KMOD_ALT) {
-    base = KeyAltF1;
-  } else if (modifiers & KMOD_CTRL) {
-    base = KeyCtrlF1;
-  } else if (modifiers & KMOD_SHIFT) {
-    base = KeyShiftF1;
-  }
-  return static_cast<uint16_t>(base + index * 0x100);
-}
-
 // The key word of a key that types no text; 0 for the others, whose
 // characters come as text input.
 uint16_t KeyWordOfKey(const SDL_Keysym& key) {
-  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) return FunctionKeyWord(key.sym - SDLK_F1, key.mod);
+  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
+    return FunctionKeyWord(key.sym - SDLK_F1 + 1, ((key.mod & KMOD_SHIFT) ? ModifierShift : 0) |
+                                                       ((key.mod & KMOD_CTRL) ? ModifierCtrl : 0) |
+                                                       ((key.mod & KMOD_ALT) ? ModifierAlt : 0));
+  }
   switch (key.sym) {
     case SDLK_RETURN: case SDLK_KP_ENTER: return KeyEnter;
     case SDLK_ESCAPE: return KeyEsc;
@@ -105,18 +95,7 @@ uint16_t KeyWordOfKey(const SDL_Keysym& key) {
 // Typed text, UTF-8, as character keys; characters without a code page 437
 // byte and control characters are dropped.
 void KeepTypedText(const char* text) {
-  const KeySequenceTable noSequences;
-  std::string pending = text;
-  while (!pending.empty()) {
-    uint16_t word = 0;
-    size_t used = 1;
-    unsigned char first = static_cast<unsigned char>(pending[0]);
-    if (first >= 0x20 && first != 0x7F &&
-        DecodeTerminalKey(noSequences, pending, true, &word, &used) == KeyDecode::Key) {
-      state.queue.ready.push_back(word);
-    }
-    pending.erase(0, used > 0 ? used : 1);
-  }
+  for (uint16_t word : KeysOfText(text, false)) state.queue.ready.push_back(word);
 }
 
 void Handle(const SDL_Event& event) {

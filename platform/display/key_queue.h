@@ -1,5 +1,6 @@
-// The keys an interactive display service has read but not handed out, and
-// whether the user asked to end (window closed, Ctrl-C). Both outlive a stop
+// The keys a display service has read but not handed out, and whether the
+// user asked to end (window closed, Ctrl-C, the key script's end). In the
+// window and the terminal both outlive a stop
 // and start of the service: the plot hand-off keeps them, as the palmtop's
 // keyboard buffer kept keys while it left graphics mode.
 #pragma once

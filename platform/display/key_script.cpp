@@ -2,38 +2,9 @@
 
 #include <cctype>
 
-#include "platform/display/character_keys.h"
-#include "platform/display/cp437.h"
+#include "platform/display/keys.h"
 
 namespace {
-// Malformed sequences yield no code point and are skipped a byte at a time.
-std::vector<uint32_t> DecodeUtf8(const std::string& text) {
-  std::vector<uint32_t> codePoints;
-  size_t at = 0;
-  while (at < text.size()) {
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    int more = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
-    if (more < 0 || at + more >= text.size()) {
-      ++at;
-      continue;
-    }
-    uint32_t codePoint = more == 0 ? lead : lead & (0x3F >> more);
-    bool valid = true;
-    for (int i = 1; i <= more; ++i) {
-      const unsigned char next = static_cast<unsigned char>(text[at + i]);
-      valid = valid && (next & 0xC0) == 0x80;
-      codePoint = codePoint << 6 | (next & 0x3F);
-    }
-    if (!valid) {
-      ++at;
-      continue;
-    }
-    codePoints.push_back(codePoint);
-    at += more + 1;
-  }
-  return codePoints;
-}
-
 // "0x" and one to four hex digits.
 bool ParseHexWord(const std::string& text, uint16_t* word) {
   if (text.size() < 3 || text.size() > 6 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
@@ -59,10 +30,7 @@ KeyScriptLine ParseKeyScriptLine(const std::string& raw) {
     result.kind = KeyScriptLineKind::Ignored;
   } else if (StartsWith(line, "type ")) {
     result.kind = KeyScriptLineKind::Keys;
-    for (uint32_t codePoint : DecodeUtf8(line.substr(5))) {
-      uint8_t byte = 0;
-      if (Cp437FromUnicode(codePoint, &byte)) result.keys.push_back(CharacterKeyWord(byte));
-    }
+    result.keys = KeysOfText(line.substr(5), true);
   } else if (StartsWith(line, "snap ") && line.size() > 5) {
     result.kind = KeyScriptLineKind::Snap;
     result.path = line.substr(5);

@@ -2,7 +2,6 @@
 // forms by their parts, then single bytes and UTF-8 text.
 #include "platform/display/terminal_keys.h"
 
-#include "platform/display/character_keys.h"
 #include "platform/display/cp437.h"
 #include "platform/display/keys.h"
 
@@ -11,18 +10,10 @@ namespace {
 constexpr char Escape = 0x1B;
 
 // F1..F10 with xterm's modifier parameter (1 + shift 1, alt 2, ctrl 4).
-// Like the BIOS, Alt wins over Ctrl, and Ctrl over Shift.
-uint16_t FunctionKeyWord(int number, int modifier) {
-  int bits = modifier > 1 ? modifier - 1 : 0;
-  uint16_t base = KeyF1;
-  if (bits & 2) {
-    base = KeyAltF1;
-  } else if (bits & 4) {
-    base = KeyCtrlF1;
-  } else if (bits & 1) {
-    base = KeyShiftF1;
-  }
-  return static_cast<uint16_t>(base + (number - 1) * 0x100);
+uint16_t XtermFunctionKeyWord(int number, int modifier) {
+  const int bits = modifier > 1 ? modifier - 1 : 0;
+  return FunctionKeyWord(number, ((bits & 1) ? ModifierShift : 0) | ((bits & 2) ? ModifierAlt : 0) |
+                                     ((bits & 4) ? ModifierCtrl : 0));
 }
 
 // The key of a final letter as in ESC [ A or ESC O P; 0 for none.
@@ -34,10 +25,10 @@ uint16_t LetterKeyWord(char final, int modifier) {
     case 'D': return KeyLeft;
     case 'H': return KeyHome;
     case 'F': return KeyEnd;
-    case 'P': return FunctionKeyWord(1, modifier);
-    case 'Q': return FunctionKeyWord(2, modifier);
-    case 'R': return FunctionKeyWord(3, modifier);
-    case 'S': return FunctionKeyWord(4, modifier);
+    case 'P': return XtermFunctionKeyWord(1, modifier);
+    case 'Q': return XtermFunctionKeyWord(2, modifier);
+    case 'R': return XtermFunctionKeyWord(3, modifier);
+    case 'S': return XtermFunctionKeyWord(4, modifier);
     case 'M': return KeyEnter;  // keypad Enter in application mode
     case 'Z': return KeyShiftTab;
     default: return 0;
@@ -55,8 +46,8 @@ uint16_t TildeKeyWord(int number, int modifier) {
     case 6: return KeyPgDn;
     default: break;
   }
-  if (number >= 11 && number <= 15) return FunctionKeyWord(number - 10, modifier);
-  if (number >= 17 && number <= 21) return FunctionKeyWord(number - 11, modifier);
+  if (number >= 11 && number <= 15) return XtermFunctionKeyWord(number - 10, modifier);
+  if (number >= 17 && number <= 21) return XtermFunctionKeyWord(number - 11, modifier);
   return 0;
 }
 
@@ -77,7 +68,7 @@ KeyDecode DecodeEscapeForm(const std::string& pending, bool timedOut, uint16_t* 
       return Finish(0, pending.size(), word, used);
     }
     char letter = pending[3];
-    uint16_t found = letter >= 'A' && letter <= 'E' ? FunctionKeyWord(letter - 'A' + 1, 1) : 0;
+    uint16_t found = letter >= 'A' && letter <= 'E' ? XtermFunctionKeyWord(letter - 'A' + 1, 1) : 0;
     return Finish(found, 4, word, used);
   }
   int numbers[2] = {0, 0};
@@ -133,33 +124,12 @@ KeyDecode DecodeEscape(const KeySequenceTable& table, const std::string& pending
 }
 
 KeyDecode DecodeText(const std::string& pending, bool timedOut, uint16_t* word, size_t* used) {
-  unsigned char lead = static_cast<unsigned char>(pending[0]);
-  size_t length = 0;
   uint32_t codePoint = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    codePoint = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    codePoint = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    codePoint = lead & 0x07;
-  } else {
-    return Finish(0, 1, word, used);
-  }
-  size_t have = pending.size() < length ? pending.size() : length;
-  for (size_t at = 1; at < have; ++at) {
-    unsigned char next = static_cast<unsigned char>(pending[at]);
-    if ((next & 0xC0) != 0x80) return Finish(0, at, word, used);
-    codePoint = (codePoint << 6) | (next & 0x3F);
-  }
-  if (have < length) {
-    if (!timedOut) return KeyDecode::NeedMore;
-    return Finish(0, have, word, used);
-  }
+  size_t length = 0;
+  const Utf8Step step = DecodeUtf8Character(pending, 0, &codePoint, &length);
+  if (step == Utf8Step::Incomplete && !timedOut) return KeyDecode::NeedMore;
   uint8_t byte = 0;
-  if (!Cp437FromUnicode(codePoint, &byte)) return Finish(0, length, word, used);
+  if (step != Utf8Step::Character || !Cp437FromUnicode(codePoint, &byte)) return Finish(0, length, word, used);
   return Finish(CharacterKeyWord(byte), length, word, used);
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstddef>
 
-#include "platform/kit/screen_kit.h"
+#include "platform/kit/drawing.h"  // ImageRecord
 
 // The header's size: the rows start after it.
 constexpr size_t ImageHeaderBytes = 8;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/kit/image_extent.h"
+
 namespace {
 
 // The palmtop hands out memory in blocks of at most this many bytes. No image
@@ -15,7 +17,6 @@ namespace {
 // rather than as a request for a huge allocation.
 constexpr uint64_t LargestBlock = 65535;
 constexpr size_t PcxHeaderSize = 128;
-constexpr size_t RecordHeaderSize = 8;
 
 struct RegularFile {
   FILE* stream = nullptr;  // null when the file could not be opened
@@ -113,7 +114,7 @@ struct PcxLayout {
 // the record holds gets zeros for the rest, like a file cut short; bytes
 // beyond the record's row are padding and dropped.
 bool DecodeRows(PcxDecoder& decoder, const PcxLayout& layout, uint8_t mask, ImageRecord& image) {
-  size_t at = RecordHeaderSize;
+  size_t at = ImageHeaderBytes;
   const uint16_t received = std::min(layout.rowLength, layout.bytesPerLine);
   for (uint32_t row = 0; row < layout.height; ++row) {
     for (uint16_t i = 0; i < layout.rowLength; ++i) {
@@ -148,7 +149,7 @@ ImageRecord LoadPcxImage(const char* fileName, int keepFlag) {
   // Unsigned 16-bit arithmetic, as the palmtop computed it.
   layout.rowLength = static_cast<uint16_t>(static_cast<uint16_t>(xmax - xmin + 8) / 8);
   layout.bytesPerLine = ReadWord(header, 66);
-  const uint64_t size = RecordHeaderSize + uint64_t{layout.height} * layout.rowLength;
+  const uint64_t size = ImageHeaderBytes + uint64_t{layout.height} * layout.rowLength;
   // A width or height of 65,536 has no place in the record's 16-bit words.
   if (xmax == 0xFFFF || ymax == 0xFFFF || size > LargestBlock) {
     fclose(file.stream);

@@ -1,6 +1,6 @@
 // The two image loaders: monochrome PCX files and raw image records.
 #pragma once
-#include "platform/kit/screen_kit.h"  // ImageRecord = std::vector<uint8_t>, empty = none
+#include "platform/kit/drawing.h"  // ImageRecord
 
 // Reads a one-plane, one-bit, run-length encoded PCX file into an image
 // record. Keep flag 0 inverts every image byte, so that the black of a PCX

@@ -1,5 +1,5 @@
-// ScreenOpen, ScreenClose, FailAndExit, NextKey and PauseMs: the life of the
-// display service that presents the framebuffer.
+#include "platform/kit/screen_session.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -7,12 +7,11 @@
 #include <string>
 
 #include "platform/display/display_choice.h"
-#include "platform/kit/drawing_state.h"
+#include "platform/kit/drawing.h"
 #include "platform/port/environment_check.h"
 #include "platform/kit/framebuffer.h"
 #include "platform/kit/kit_allocator.h"
 #include "platform/kit/later_notices.h"
-#include "platform/kit/screen_kit.h"
 #include "platform/kit/snapshot.h"
 
 namespace {

@@ -1,13 +1,8 @@
 #include "platform/port/battery_variable.h"
 
-#include <cstdio>
 #include <cstdlib>
 
-#include "platform/port/environment_check.h"
-
 namespace {
-const char* const BatteryVariable = "PAL_BATTERY";
-
 // Reads one raw value at *text and moves *text past it.
 bool ParseRawValue(const char** text, uint16_t* value) {
   const char* p = *text;
@@ -38,14 +33,4 @@ RawBatteryValues CurrentRawBatteryValues() {
   const char* value = std::getenv(BatteryVariable);
   if (value != nullptr) ParseBatteryVariable(value, &raw);
   return raw;
-}
-
-bool CheckBatteryVariable() {
-  const char* value = std::getenv(BatteryVariable);
-  RawBatteryValues raw;
-  if (value == nullptr || ParseBatteryVariable(value, &raw)) return true;
-  std::fprintf(stderr,
-               "%s=%s: not two raw battery values 0 to 65535 as R3,R5 (e.g. 53,46)\n",
-               BatteryVariable, value);
-  return false;
 }

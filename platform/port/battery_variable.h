@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+constexpr const char* BatteryVariable = "PAL_BATTERY";
+
 struct RawBatteryValues {
   uint16_t channel3 = 53;  // unset: levels 300 and 281, a supply of 5.81 V
   uint16_t channel5 = 46;

@@ -1,14 +1,10 @@
 #include "platform/port/port_choice.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/port/environment_check.h"
-
 namespace {
-const char* const PortVariable = "PAL_COM1";
 const char* const SimulatedPrefix = "sim:";
 const double AbsoluteZeroCelsius = -273.15;
 
@@ -42,14 +38,20 @@ bool ParseSimulatedNetwork(const char* text, SimulatedNetwork* network) {
   return true;
 }
 
-int NeverOpen() { return 0; }
-void IgnoreModemLines(int, bool) {}
-int NoModemStatus() { return -1; }
-void IgnoreClose() {}
+int NeverOpen(void*) { return 0; }
+void IgnoreModemLines(void*, int, bool) {}
+int NoModemStatus(void*) { return -1; }
+void IgnoreClose(void*) {}
 
+const PortKind UnusablePort{"unusable", NeverOpen, IgnoreModemLines, NoModemStatus, IgnoreClose};
+
+// The records of the ports PAL_COM1 can choose, kept for the whole run: the
+// device keeps its descriptor across choices of the same path.
 struct ChoiceState {
   bool chosen = false;
-  PortKind kind{};
+  Com1Port com1{&UnusablePort, nullptr};
+  SerialDevice device;
+  SimulatedSensor sensor;
 };
 
 ChoiceState& Choice() {
@@ -57,21 +59,26 @@ ChoiceState& Choice() {
   return state;
 }
 
-PortKind KindFor(const PortChoice& choice) {
-  if (choice.kind == PortChoice::Kind::Simulated) return SimulatedPort(choice.network);
-  return SerialDevicePort(choice.devicePath);
+Com1Port PortFor(const PortChoice& choice) {
+  ChoiceState& state = Choice();
+  if (choice.kind == PortChoice::Kind::Simulated) {
+    state.sensor = SimulatedSensor{};
+    state.sensor.network = choice.network;
+    return {&SimulatedPort, &state.sensor};
+  }
+  AimSerialDevice(state.device, choice.devicePath);
+  return {&SerialDevicePort, &state.device};
 }
 
-// Chooses from PAL_COM1; a value that cannot be used gives a port that never
-// opens rather than some other port.
-bool ChooseFromVariable() {
+}  // namespace
+
+bool ChoosePortFromVariable() {
   PortChoice choice;
   bool usable = ParsePortVariable(std::getenv(PortVariable), &choice);
-  UsePortKind(usable ? KindFor(choice)
-                     : PortKind{NeverOpen, IgnoreModemLines, NoModemStatus, IgnoreClose});
+  const Com1Port com1 = usable ? PortFor(choice) : Com1Port{&UnusablePort, nullptr};
+  PutPortBehindCom1(*com1.kind, com1.port);
   return usable;
 }
-}  // namespace
 
 bool ParsePortVariable(const char* value, PortChoice* choice) {
   PortChoice parsed;
@@ -89,23 +96,14 @@ bool ParsePortVariable(const char* value, PortChoice* choice) {
   return true;
 }
 
-const PortKind& ChosenPortKind() {
-  if (!Choice().chosen) ChooseFromVariable();
-  return Choice().kind;
+Com1Port ChosenPort() {
+  if (!Choice().chosen) ChoosePortFromVariable();
+  return Choice().com1;
 }
 
-void UsePortKind(const PortKind& kind) {
-  Choice().kind = kind;
+void PutPortBehindCom1(const PortKind& kind, void* port) {
+  Choice().com1 = Com1Port{&kind, port};
   Choice().chosen = true;
 }
 
 void ForgetPortChoice() { Choice().chosen = false; }
-
-bool CheckSerialPortVariable() {
-  if (ChooseFromVariable()) return true;
-  std::fprintf(stderr,
-               "%s=%s: not a serial device path, sim:T (T in degrees Celsius above "
-               "absolute zero), sim:none or sim:stuck\n",
-               PortVariable, std::getenv(PortVariable));
-  return false;
-}

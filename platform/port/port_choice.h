@@ -5,6 +5,8 @@
 
 #include "platform/port/port_kind.h"
 
+constexpr const char* PortVariable = "PAL_COM1";
+
 struct PortChoice {
   enum class Kind { SerialDevice, Simulated };
   Kind kind = Kind::SerialDevice;
@@ -17,9 +19,19 @@ struct PortChoice {
 // network. Any other non-empty value: the path of a serial device.
 bool ParsePortVariable(const char* value, PortChoice* choice);
 
-// The kind chosen for this run, choosing it now if nothing chose it yet.
-const PortKind& ChosenPortKind();
-// Puts the given kind behind COM1 for the rest of the run (the tests' ports).
-void UsePortKind(const PortKind& kind);
+// A port behind COM1: its kind, and the record the kind's operations take.
+struct Com1Port {
+  const PortKind* kind;
+  void* port;
+};
+
+// Chooses the port from PAL_COM1 now. False when the value cannot be used:
+// then a port that never opens stands behind COM1 rather than some other.
+bool ChoosePortFromVariable();
+// The port chosen for this run, choosing it now if nothing chose it yet.
+Com1Port ChosenPort();
+// The hook for a test's own port: puts that kind and record behind COM1
+// until ForgetPortChoice. The record stays the caller's and must outlive it.
+void PutPortBehindCom1(const PortKind& kind, void* port);
 // Lets the next use choose again from PAL_COM1 (tests that change it).
 void ForgetPortChoice();

@@ -27,17 +27,6 @@ const int ModemStatusCts = 0x10, ModemStatusRi = 0x40, ModemStatusDcd = 0x80;
 const int ModemStatusDeltaCts = 0x01, ModemStatusTrailingRi = 0x04, ModemStatusDeltaDcd = 0x08;
 const int UartKindUnknown = 4;  // reported as a 16550A, the usual kind
 
-struct DeviceState {
-  std::string path;
-  int fd = -1;
-  bool permissionNoticeGiven = false;
-  bool hasCounters = false;  // the driver counts transitions (TIOCGICOUNT)
-  serial_icounter_struct counters{};
-  int lineStates = 0;  // at the previous read, in the status byte's layout
-};
-
-DeviceState device;
-
 // The line states in the modem status byte's layout, or -1 when the
 // descriptor is no serial port (a pty, /dev/null) or the device went away.
 int ReadLineStates(int fd) {
@@ -47,12 +36,19 @@ int ReadLineStates(int fd) {
          ((bits & TIOCM_RI) ? ModemStatusRi : 0) | ((bits & TIOCM_CD) ? ModemStatusDcd : 0);
 }
 
-void ForgetDescriptor() {
+void KeepCounters(SerialDevice& device, const serial_icounter_struct& counters) {
+  device.counters[0] = counters.cts;
+  device.counters[1] = counters.dsr;
+  device.counters[2] = counters.rng;
+  device.counters[3] = counters.dcd;
+}
+
+void ForgetDescriptor(SerialDevice& device) {
   close(device.fd);
   device.fd = -1;
 }
 
-void TellAboutPermission() {
+void TellAboutPermission(SerialDevice& device) {
   if (device.permissionNoticeGiven) return;
   device.permissionNoticeGiven = true;
   std::string line = "Serial port " + device.path +
@@ -62,15 +58,15 @@ void TellAboutPermission() {
 
 // The first open of the run: the descriptor, checked to be a serial port,
 // with HUPCL cleared and CLOCAL set.
-bool OpenDescriptor() {
+bool OpenDescriptor(SerialDevice& device) {
   device.fd = open(device.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (device.fd < 0) {
-    if (errno == EACCES || errno == EPERM) TellAboutPermission();
+    if (errno == EACCES || errno == EPERM) TellAboutPermission(device);
     return false;
   }
   termios settings{};
   if (!isatty(device.fd) || ReadLineStates(device.fd) < 0 || tcgetattr(device.fd, &settings) != 0) {
-    ForgetDescriptor();
+    ForgetDescriptor(device);
     return false;
   }
   settings.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
@@ -79,7 +75,7 @@ bool OpenDescriptor() {
   return true;
 }
 
-int UartKind() {
+int UartKind(SerialDevice& device) {
   serial_struct info{};
   if (ioctl(device.fd, TIOCGSERIAL, &info) == 0 && info.type >= PORT_8250 &&
       info.type <= PORT_16550A)
@@ -89,37 +85,41 @@ int UartKind() {
 
 // Whether the path still names the device the kept descriptor has open. A
 // port that was unplugged or unlinked since must not go on giving readings.
-bool PathStillNamesDevice() {
+bool PathStillNamesDevice(SerialDevice& device) {
   struct stat named, held;
   return stat(device.path.c_str(), &named) == 0 && fstat(device.fd, &held) == 0 &&
          S_ISCHR(named.st_mode) && named.st_rdev == held.st_rdev;
 }
 
-int OpenDevice() {
-  if (device.fd >= 0 && !PathStillNamesDevice()) ForgetDescriptor();
-  if (device.fd < 0 && !OpenDescriptor()) return 0;
+int OpenDevice(void* port) {
+  SerialDevice& device = *static_cast<SerialDevice*>(port);
+  if (device.fd >= 0 && !PathStillNamesDevice(device)) ForgetDescriptor(device);
+  if (device.fd < 0 && !OpenDescriptor(device)) return 0;
   device.lineStates = ReadLineStates(device.fd);
   if (device.lineStates < 0) {  // unplugged since the last step
-    ForgetDescriptor();
+    ForgetDescriptor(device);
     return 0;
   }
-  device.hasCounters = ioctl(device.fd, TIOCGICOUNT, &device.counters) == 0;
-  return UartKind();
+  serial_icounter_struct counters{};
+  device.hasCounters = ioctl(device.fd, TIOCGICOUNT, &counters) == 0;
+  KeepCounters(device, counters);
+  return UartKind(device);
 }
 
-void SetDeviceModemLines(int lines, bool on) {
+void SetDeviceModemLines(void* port, int lines, bool on) {
+  const SerialDevice& device = *static_cast<SerialDevice*>(port);
   int bits = ((lines & ModemLineDtr) ? TIOCM_DTR : 0) | ((lines & ModemLineRts) ? TIOCM_RTS : 0);
   if (bits != 0) ioctl(device.fd, on ? TIOCMBIS : TIOCMBIC, &bits);
 }
 
-int ChangesFromCounters() {
+int ChangesFromCounters(SerialDevice& device) {
   serial_icounter_struct now{};
   if (ioctl(device.fd, TIOCGICOUNT, &now) != 0) return 0;
-  int changes = (now.cts != device.counters.cts ? ModemStatusDeltaCts : 0) |
-                (now.dsr != device.counters.dsr ? ModemStatusDeltaDsr : 0) |
-                (now.rng != device.counters.rng ? ModemStatusTrailingRi : 0) |
-                (now.dcd != device.counters.dcd ? ModemStatusDeltaDcd : 0);
-  device.counters = now;
+  int changes = (now.cts != device.counters[0] ? ModemStatusDeltaCts : 0) |
+                (now.dsr != device.counters[1] ? ModemStatusDeltaDsr : 0) |
+                (now.rng != device.counters[2] ? ModemStatusTrailingRi : 0) |
+                (now.dcd != device.counters[3] ? ModemStatusDeltaDcd : 0);
+  KeepCounters(device, now);
   return changes;
 }
 
@@ -131,22 +131,25 @@ int ChangesFromLineStates(int previous, int now) {
          ((changed & ModemStatusDcd) ? ModemStatusDeltaDcd : 0);
 }
 
-int ReadDeviceModemStatus() {
+int ReadDeviceModemStatus(void* port) {
+  SerialDevice& device = *static_cast<SerialDevice*>(port);
   int now = ReadLineStates(device.fd);
   // A device that went away reports no lines: DSR is then never seen, and
   // the reading shows as a fault rather than as a count.
   if (now < 0) return 0;
-  int changes = device.hasCounters ? ChangesFromCounters()
+  int changes = device.hasCounters ? ChangesFromCounters(device)
                                    : ChangesFromLineStates(device.lineStates, now);
   device.lineStates = now;
   return now | changes;
 }
 
-void CloseDevice() {}
+void CloseDevice(void*) {}
 }  // namespace
 
-PortKind SerialDevicePort(const std::string& path) {
-  if (device.fd >= 0 && path != device.path) ForgetDescriptor();
+const PortKind SerialDevicePort{"serial device", OpenDevice, SetDeviceModemLines, ReadDeviceModemStatus,
+                                CloseDevice};
+
+void AimSerialDevice(SerialDevice& device, const std::string& path) {
+  if (device.fd >= 0 && path != device.path) ForgetDescriptor(device);
   device.path = path;
-  return PortKind{OpenDevice, SetDeviceModemLines, ReadDeviceModemStatus, CloseDevice};
 }

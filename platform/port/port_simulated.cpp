@@ -1,7 +1,7 @@
 // The simulated sensor network: DSR rises at the status read at which the
 // real network, at the given temperature and supply, would reach the DSR
 // threshold. Reads are counted, not timed, so the count is the same on every
-// machine. The network's state lives for the whole run, across open and close.
+// machine. The network's state (a SimulatedSensor) lives across open and close.
 #include <cmath>
 #include <cstdint>
 
@@ -17,16 +17,6 @@ const double DsrThresholdVolts = 1.11;
 const double KelvinAtZeroCelsius = 273.15;
 const int64_t NeverRead = INT64_MAX;
 
-struct NetworkState {
-  SimulatedNetwork network;
-  bool dtrHigh = false;
-  int64_t readsSinceDtrRaised = 0;
-  int64_t dsrHighFromRead = NeverRead;  // the read that reaches the threshold
-  bool dsrAtLastRead = false;           // for the change flag
-};
-
-NetworkState state;
-
 // The first status read, counted from 1 after DTR went high, that finds the
 // network at the DSR threshold with the supply the battery gives now.
 int64_t ThresholdRead(double celsius) {
@@ -37,7 +27,7 @@ int64_t ThresholdRead(double celsius) {
   return reads < 1.0 ? 1 : static_cast<int64_t>(reads);
 }
 
-bool DsrHigh() {
+bool DsrHigh(const SimulatedSensor& state) {
   switch (state.network.dsr) {
     case SimulatedNetwork::Dsr::AlwaysHigh:
       return true;
@@ -49,12 +39,14 @@ bool DsrHigh() {
   return state.dtrHigh && state.readsSinceDtrRaised >= state.dsrHighFromRead;
 }
 
-int OpenSimulated() {
-  state.dsrAtLastRead = DsrHigh();
+int OpenSimulated(void* port) {
+  SimulatedSensor& state = *static_cast<SimulatedSensor*>(port);
+  state.dsrAtLastRead = DsrHigh(state);
   return 4;  // a 16550A
 }
 
-void SetSimulatedModemLines(int lines, bool on) {
+void SetSimulatedModemLines(void* port, int lines, bool on) {
+  SimulatedSensor& state = *static_cast<SimulatedSensor*>(port);
   if ((lines & ModemLineDtr) == 0 || on == state.dtrHigh) return;
   state.dtrHigh = on;
   state.readsSinceDtrRaised = 0;  // DTR low discharges; raised, it starts afresh
@@ -62,20 +54,18 @@ void SetSimulatedModemLines(int lines, bool on) {
     state.dsrHighFromRead = ThresholdRead(state.network.celsius);
 }
 
-int ReadSimulatedModemStatus() {
+int ReadSimulatedModemStatus(void* port) {
+  SimulatedSensor& state = *static_cast<SimulatedSensor*>(port);
   if (state.dtrHigh) ++state.readsSinceDtrRaised;
-  bool dsr = DsrHigh();
+  bool dsr = DsrHigh(state);
   int status = dsr ? ModemStatusDsr : 0;
   if (dsr != state.dsrAtLastRead) status |= ModemStatusDeltaDsr;
   state.dsrAtLastRead = dsr;
   return status;
 }
 
-void CloseSimulated() {}
+void CloseSimulated(void*) {}
 }  // namespace
 
-PortKind SimulatedPort(const SimulatedNetwork& network) {
-  state = NetworkState{};
-  state.network = network;
-  return PortKind{OpenSimulated, SetSimulatedModemLines, ReadSimulatedModemStatus, CloseSimulated};
-}
+const PortKind SimulatedPort{"simulated", OpenSimulated, SetSimulatedModemLines,
+                             ReadSimulatedModemStatus, CloseSimulated};

@@ -7,10 +7,10 @@
 namespace {
 struct OpenPort {
   bool open = false;
-  PortKind kind{};
+  Com1Port com1{};
 };
 
-OpenPort com1;
+OpenPort opened;
 
 bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
@@ -29,25 +29,25 @@ int PortOpen(char port, int32_t baud, char parity, char dataBits, char stopBits,
   if (!ParametersUsable(port, baud, parity, dataBits, stopBits, rxSize, rxBuffer, txSize,
                         txBuffer))
     return -1;
-  com1.kind = ChosenPortKind();
-  int uart = com1.kind.open();
-  com1.open = uart > 0;
+  opened.com1 = ChosenPort();
+  int uart = opened.com1.kind->open(opened.com1.port);
+  opened.open = uart > 0;
   return uart;
 }
 
 int PortSetModemLine(int lines, int on) {
-  if (!com1.open) return -1;
-  com1.kind.setModemLines(lines & (ModemLineDtr | ModemLineRts), on != 0);
+  if (!opened.open) return -1;
+  opened.com1.kind->setModemLines(opened.com1.port, lines & (ModemLineDtr | ModemLineRts), on != 0);
   return 0;
 }
 
 int PortModemStatus() {
-  if (!com1.open) return -1;
-  return com1.kind.readModemStatus();
+  if (!opened.open) return -1;
+  return opened.com1.kind->readModemStatus(opened.com1.port);
 }
 
 void PortClose() {
-  if (!com1.open) return;
-  com1.kind.close();
-  com1.open = false;
+  if (!opened.open) return;
+  opened.com1.kind->close(opened.com1.port);
+  opened.open = false;
 }

@@ -1,6 +1,19 @@
-// The first serial port as the sensor sees it: open, modem-control lines,
-// the latched modem status, close. Which port stands behind COM1 (a serial
-// device, a simulated sensor network) is chosen once per run from PAL_COM1.
+// COM1 and the battery: what stands in for the palmtop's serial-port library
+// and its BIOS battery reading.
+//
+// Principles: the sensor sees one serial port with open, modem-control
+// lines, the latched modem status and close. Which port stands behind COM1
+// is chosen once per run from PAL_COM1 (port_choice.h): a serial device
+// driven through its modem-line ioctls, or the simulated sensor network;
+// each is a PortKind table (port_kind.h) whose operations take the port's
+// record. A test puts its own port behind COM1 with PutPortBehindCom1.
+// PAL_BATTERY gives the battery's raw values (battery.h), and the start-up
+// check of both variables is environment_check.h.
+//
+// Interface: this file, battery.h, environment_check.h; port_choice.h and
+// port_kind.h for the tests' ports.
+// May call: the kit's later_notices.h (a device's permission problem).
+// Called by: the sensor, the programs, and the kit's ScreenOpen (the check).
 #pragma once
 #include <cstdint>
 

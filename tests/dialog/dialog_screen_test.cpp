@@ -9,7 +9,6 @@
 #include "app/settings_dialog.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/dialog_drawing.h"
-#include "platform/kit/drawing_state.h"
 #include "platform/kit/framebuffer.h"
 #include "platform/kit/screen_kit.h"
 #include "tests/support/screen_fixture.h"

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "display_test_support.h"
-#include "platform/display/character_keys.h"
 #include "platform/display/keys.h"
 #include "tests/support/run_process.h"
 #include "tests/support/screen_checks.h"

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/display/character_keys.h"
+#include <string>
+#include <vector>
+
+#include "platform/display/key_script.h"
 #include "platform/display/keys.h"
 
 namespace {
@@ -104,6 +107,35 @@ TEST(TerminalKeysTest, CtrlCEndsInput) {
   Decoded decoded = Decode({}, "\x03" "abc", false);
   EXPECT_EQ(decoded.result, KeyDecode::EndInput);
   EXPECT_EQ(decoded.used, 1u);
+}
+
+// Typed text gives the same keys on every route: the terminal's decoder, the
+// key script's "type" line and the window's text input (KeysOfText).
+TEST(TerminalKeysTest, TypedTextGivesTheSameKeysOnEveryRoute) {
+  const KeySequenceTable none;
+  const struct {
+    const char* text;
+    std::vector<uint16_t> keys;
+  } cases[] = {
+      {"aZ", {0x1E61, 0x2C5A}},
+      {"20\xC2\xB0", {0x0332, 0x0B30, 0x00F8}},             // the degree sign
+      {"\xC3\xA9\xE2\x98\xBA", {0x0082, 0x1E01}},          // e acute, U+263A
+      {"\xE2\x82\xAC!", {0x0221}},                          // no byte for the euro sign
+      {"\xC3(\xA9\xF5\x80", {0x0A28}},                     // malformed sequences
+      {"x\xE2\x98", {0x2D78}},                              // ends inside a character
+  };
+  for (const auto& c : cases) {
+    const std::string text = c.text;
+    std::vector<uint16_t> terminal;
+    for (size_t at = 0; at < text.size();) {
+      const Decoded decoded = Decode(none, text.substr(at), true);
+      if (decoded.result == KeyDecode::Key) terminal.push_back(decoded.word);
+      at += decoded.used;
+    }
+    EXPECT_EQ(terminal, c.keys) << text;
+    EXPECT_EQ(KeysOfText(text, false), c.keys) << text;
+    EXPECT_EQ(ParseKeyScriptLine("type " + text).keys, c.keys) << text;
+  }
 }
 
 }  // namespace

@@ -1,11 +1,23 @@
 // Key names, character key words and code page 437.
 #include <gtest/gtest.h>
 
-#include "platform/display/character_keys.h"
+#include <string>
+
 #include "platform/display/cp437.h"
 #include "platform/display/keys.h"
 
 namespace {
+// What the byte shows on the palmtop, for the round trip below.
+uint32_t UnicodeFromCp437(uint8_t byte) {
+  if (byte >= 0x20 && byte < 0x7F) return byte;
+  const std::string glyphs = byte < 0x20 ? Cp437LowGlyphs : Cp437HighGlyphs;
+  const int index = byte < 0x20 ? byte - 0x01 : byte - 0x7F;
+  uint32_t codePoint = 0;
+  size_t at = 0, length = 1;
+  for (int i = 0; i <= index; ++i, at += length) DecodeUtf8Character(glyphs, at, &codePoint, &length);
+  return codePoint;
+}
+
 TEST(KeyNameTest, NamesGiveTheirKeyWordsInAnyCase) {
   struct Case {
     const char* name;

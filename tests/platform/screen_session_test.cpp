@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/display/display_choice.h"
 #include "platform/kit/screen_kit.h"
 #include "tests/support/run_process.h"
 #include "tests/support/screen_fixture.h"
@@ -14,7 +15,10 @@ class ScreenSessionTest : public BlankScreen {
     setenv("CGAGRAPH", "headless", 1);
     unsetenv("PAL_SNAPSHOT");
   }
-  void TearDown() override { unsetenv("CGAGRAPH"); }
+  void TearDown() override {
+    unsetenv("CGAGRAPH");
+    ForgetDisplayChoice();
+  }
 };
 
 TEST_F(ScreenSessionTest, ASecondOpenAfterCloseStartsBlankWithTheDefaultState) {
@@ -42,6 +46,15 @@ TEST_F(ScreenSessionTest, CloseWritesTheSnapshotVariable) {
   ASSERT_EQ(bytes.size(), 11u + 16000u);
   EXPECT_EQ(static_cast<uint8_t>(bytes[11]), 0xFF);
   EXPECT_EQ(static_cast<uint8_t>(bytes[12]), 0x00);
+}
+
+// After the plot hand-off a run comes back on the service it started on.
+TEST_F(ScreenSessionTest, TheServiceIsChosenOncePerRun) {
+  ASSERT_NE(ScreenOpen(1), 0);
+  ScreenClose(1);
+  setenv("CGAGRAPH", "nonsense", 1);
+  EXPECT_NE(ScreenOpen(1), 0);
+  ScreenClose(1);
 }
 
 TEST_F(ScreenSessionTest, UnknownServiceNamesOpenNothing) {

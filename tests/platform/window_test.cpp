@@ -4,7 +4,6 @@
 
 #include "platform/kit/font.h"
 #include "platform/kit/screen_kit.h"
-#include "platform/kit/window_geometry.h"
 #include "tests/support/screen_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/port/port_choice.h"
-#include "platform/port/port_scripted.h"
+#include "tests/support/port_scripted.h"
 #include "charge_and_count.h"
 #include "scoped_environment.h"
 #include "sensor/sensor.h"

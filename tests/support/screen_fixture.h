@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/kit/drawing_state.h"
+#include "platform/kit/drawing.h"
 #include "platform/kit/framebuffer.h"
 
 class BlankScreen : public ::testing::Test {

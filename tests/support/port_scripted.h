@@ -1,5 +1,6 @@
 // A port for the tests: it follows a plan instead of a sensor and records
-// what the sensor steps did to it.
+// what the sensor steps did to it. It stands behind COM1 through the
+// platform's hook for a test's own port (PutPortBehindCom1).
 #pragma once
 
 struct ScriptedPortPlan {

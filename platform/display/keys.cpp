@@ -1,9 +1,9 @@
-#include "platform/display/character_keys.h"
+#include "platform/display/keys.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "platform/display/keys.h"
+#include "platform/display/cp437.h"
 
 namespace {
 // Scan codes of the US keyboard for the printable ASCII bytes 20h..7Eh.
@@ -33,13 +33,12 @@ constexpr NamedKey NamedKeys[] = {
     {"end", KeyEnd},     {"pgup", KeyPgUp},   {"pgdn", KeyPgDn},
     {"ins", KeyIns},     {"del", KeyDel}};
 
-// Function keys: each modifier has its own run of ten scan codes.
-struct FunctionKeyRun {
+struct FunctionKeyName {
   const char* prefix;
-  uint16_t f1;
+  int modifiers;
 };
-constexpr FunctionKeyRun FunctionKeyRuns[] = {
-    {"f", KeyF1}, {"shift-f", KeyShiftF1}, {"ctrl-f", KeyCtrlF1}, {"alt-f", KeyAltF1}};
+constexpr FunctionKeyName FunctionKeyNames[] = {
+    {"f", 0}, {"shift-f", ModifierShift}, {"ctrl-f", ModifierCtrl}, {"alt-f", ModifierAlt}};
 
 bool SameIgnoringCase(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b)
@@ -61,6 +60,19 @@ int FunctionNumber(const char* digits) {
   return 0;
 }
 }  // namespace
+
+// Each modifier has its own run of ten scan codes.
+uint16_t FunctionKeyWord(int number, int modifiers) {
+  uint16_t f1 = KeyF1;
+  if (modifiers & ModifierAlt) {
+    f1 = KeyAltF1;
+  } else if (modifiers & ModifierCtrl) {
+    f1 = KeyCtrlF1;
+  } else if (modifiers & ModifierShift) {
+    f1 = KeyShiftF1;
+  }
+  return static_cast<uint16_t>(f1 + (number - 1) * 0x100);
+}
 
 uint16_t CharacterKeyWord(uint8_t cp437) {
   switch (cp437) {
@@ -84,13 +96,33 @@ bool KeyWordFromName(const char* name, uint16_t* word) {
       return true;
     }
   }
-  for (const FunctionKeyRun& run : FunctionKeyRuns) {
+  for (const FunctionKeyName& function : FunctionKeyNames) {
     const char* digits = nullptr;
-    if (!StartsIgnoringCase(name, run.prefix, &digits)) continue;
+    if (!StartsIgnoringCase(name, function.prefix, &digits)) continue;
     int number = FunctionNumber(digits);
     if (number == 0) continue;
-    *word = static_cast<uint16_t>(run.f1 + ((number - 1) << 8));
+    *word = FunctionKeyWord(number, function.modifiers);
     return true;
   }
   return false;
+}
+
+std::vector<uint16_t> KeysOfText(const std::string& text, bool keepControls) {
+  std::vector<uint16_t> keys;
+  size_t at = 0;
+  while (at < text.size()) {
+    const unsigned char first = static_cast<unsigned char>(text[at]);
+    if (!keepControls && (first < 0x20 || first == 0x7F)) {
+      ++at;
+      continue;
+    }
+    uint32_t codePoint = 0;
+    size_t length = 1;
+    uint8_t byte = 0;
+    if (DecodeUtf8Character(text, at, &codePoint, &length) == Utf8Step::Character &&
+        Cp437FromUnicode(codePoint, &byte))
+      keys.push_back(CharacterKeyWord(byte));
+    at += length;
+  }
+  return keys;
 }

@@ -1,0 +1,6 @@
+#include "platform/kit/framebuffer.h"
+
+Framebuffer& TheFramebuffer() {
+  static Framebuffer screen;
+  return screen;
+}

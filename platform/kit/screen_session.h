@@ -1,0 +1,20 @@
+// The life of the display: opening and closing the screen, keys and waits.
+// The display service that presents the framebuffer is chosen once per run
+// (CGAGRAPH) and started again by each ScreenOpen after a ScreenClose.
+#pragma once
+#include <cstdint>
+
+// 0 when no display service can be had; otherwise a blank screen with ink 1,
+// rule replace and FontMedium. Checks the platform's environment first.
+int ScreenOpen(int flag);
+// Gives the display back (and writes PAL_SNAPSHOT when it is set).
+void ScreenClose(int flag);
+// Gives the display back, writes "Fatal error: %s\n" to stderr and exits.
+[[noreturn]] void FailAndExit(const char* text, int exitCode);
+
+// The palmtop's 16-bit key word (platform/display/keys.h). Ends the program,
+// display given back and nothing saved, when the user closes the window,
+// presses Ctrl-C or the key script ends.
+uint16_t NextKey();
+// Sleeps n div 55 ticks of 55 ms; keys pressed meanwhile are kept.
+void PauseMs(uint16_t milliseconds);

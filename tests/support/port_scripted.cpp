@@ -1,0 +1,52 @@
+#include "tests/support/port_scripted.h"
+
+#include "platform/port/port_choice.h"
+#include "platform/port/port_kind.h"
+#include "platform/port/serial_port.h"
+
+namespace {
+struct ScriptedPort {
+  ScriptedPortPlan plan;
+  ScriptedPortRecord record;
+};
+
+ScriptedPort scripted;
+
+ScriptedPort& Of(void* port) { return *static_cast<ScriptedPort*>(port); }
+
+int OpenScripted(void* port) {
+  ScriptedPortRecord& record = Of(port).record;
+  if (!Of(port).plan.opens) return 0;
+  record.open = true;
+  ++record.opens;
+  record.polls = 0;
+  return 4;
+}
+
+void SetScriptedModemLines(void* port, int lines, bool on) {
+  ScriptedPortRecord& record = Of(port).record;
+  if (lines & ModemLineDtr) record.dtrHigh = on;
+  if (lines & ModemLineRts) record.rtsHigh = on;
+}
+
+int ReadScriptedModemStatus(void* port) {
+  const ScriptedPortPlan& plan = Of(port).plan;
+  ScriptedPortRecord& record = Of(port).record;
+  ++record.polls;
+  if (plan.dsrHighFromPoll == 0 || record.polls < plan.dsrHighFromPoll) return 0;
+  return record.polls == plan.dsrHighFromPoll ? ModemStatusDsr | ModemStatusDeltaDsr
+                                              : ModemStatusDsr;
+}
+
+void CloseScripted(void* port) { Of(port).record.open = false; }
+
+const PortKind ScriptedKind{"scripted", OpenScripted, SetScriptedModemLines, ReadScriptedModemStatus,
+                            CloseScripted};
+}  // namespace
+
+void UseScriptedPort(const ScriptedPortPlan& newPlan) {
+  scripted = ScriptedPort{newPlan, {}};
+  PutPortBehindCom1(ScriptedKind, &scripted);
+}
+
+const ScriptedPortRecord& ScriptedPortState() { return scripted.record; }
