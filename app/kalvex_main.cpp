@@ -14,6 +14,6 @@ int main() {
   TakeSettings(state.settings);
   RunKeyLoop(state);
   SettingsDiscard();
-  ScreenClose(1);
+  ScreenClose(ScreenGraphicsMode);
   return 0;
 }

@@ -15,22 +15,22 @@ void DrawReadingLabel() {
   DrawTextAt(ReadingLabelX, ReadingLabelY, "Temperature:");
 }
 
-void EraseStatus() { EraseBox(StatusX, StatusY, StatusRight, StatusBottom, 0); }
+void EraseStatus() { EraseBox(StatusX, StatusY, StatusRight, StatusBottom, ColourBackground); }
 
 }  // namespace
 
 void OpenScreenOrFail() {
-  if (ScreenOpen(1) == 0) FailAndExit("Init failed - CGAGRAPH not loaded ?", 1);
+  if (ScreenOpen(ScreenGraphicsMode) == 0) FailAndExit("Init failed - CGAGRAPH not loaded ?", 1);
 }
 
 void LoadScreenImages(ScreenImages& images) {
-  images.TempImage = LoadPcxImage("temp.kvx", 0);
-  images.ThermoImage = LoadPcxImage("thermo.kvx", 0);
+  images.TempImage = LoadPcxImage("temp.kvx", PcxInvertBytes);
+  images.ThermoImage = LoadPcxImage("thermo.kvx", PcxInvertBytes);
   images.BatteryImage = LoadImageFile("batt.kvx");
 }
 
 void DrawImageIfAny(int x, int y, const ImageRecord& image) {
-  if (!image.empty()) DrawImageAt(x, y, 0, image);
+  if (!image.empty()) DrawImageAt(x, y, ImageReplace, image);
 }
 
 void DrawStartScreen(const ScreenImages& images) {
@@ -78,20 +78,20 @@ void DrawReadingTexts(const ReadingTexts& texts, int16_t showTime) {
 
 void DrawThermometerBar(double value, bool clearFirst, bool barAtMinus20) {
   if (clearFirst) {
-    SetInk(0);
-    FillBox(ColumnLeft, ColumnTop, ColumnRight, ColumnBottom, 1);
+    SetInk(ColourBackground);
+    FillBox(ColumnLeft, ColumnTop, ColumnRight, ColumnBottom, BoxSolid);
   }
   double top = 127 - 1.34 * value;
-  SetInk(1);
+  SetInk(ColourInk);
   bool aboveBottom = barAtMinus20 ? value >= -20 : value > -20;
   if (value <= 80 && aboveBottom)
-    FillBox(ColumnLeft, static_cast<int>(top), ColumnRight, ColumnBottom, 1);
-  if (value > 80) FillBox(ColumnLeft, ColumnTop, ColumnRight, ColumnBottom, 1);
+    FillBox(ColumnLeft, static_cast<int>(top), ColumnRight, ColumnBottom, BoxSolid);
+  if (value > 80) FillBox(ColumnLeft, ColumnTop, ColumnRight, ColumnBottom, BoxSolid);
 }
 
 void ShowReadingTexts(const Reading& reading, int16_t showTime, int rightEdge,
                       ReadingTexts& texts) {
-  EraseBox(ReadingLabelX, ReadingLabelY, rightEdge, ReadingBottom, 0);
+  EraseBox(ReadingLabelX, ReadingLabelY, rightEdge, ReadingBottom, ColourBackground);
   EraseStatus();
   FormatReading(reading, showTime, texts);
   DrawReadingTexts(texts, showTime);
@@ -119,10 +119,10 @@ void ShowSensorFault() { ShowStatus("sensor not answering"); }
 
 void ShowSeriesPanel(const char* countLine, const char* lastLine) {
   UseFont(FontMedium);
-  EraseBox(PanelX, PanelFirstY, PanelRunningRight, PanelBottom, 0);
+  EraseBox(PanelX, PanelFirstY, PanelRunningRight, PanelBottom, ColourBackground);
   DrawTextAt(PanelX, PanelFirstY, "measuring a series...");
   if (countLine != nullptr) DrawTextAt(PanelX, PanelSecondY, countLine);
   DrawTextAt(PanelX, PanelThirdY, lastLine);
 }
 
-void ClearSeriesPanel() { EraseBox(PanelX, PanelFirstY, PanelRight, PanelBottom, 0); }
+void ClearSeriesPanel() { EraseBox(PanelX, PanelFirstY, PanelRight, PanelBottom, ColourBackground); }

@@ -32,7 +32,8 @@ constexpr int ColumnLeft = 553, ColumnTop = 21, ColumnRight = 556, ColumnBottom 
 
 // The windows opened over the main screen: saved under, shadowed, with a
 // frame two pixels thick.
-constexpr int PopupWindowFlags = WindowSaveUnder | WindowShadow | 2;
+constexpr int PopupFrameThickness = 2;
+constexpr int PopupWindowFlags = WindowSaveUnder | WindowShadow | PopupFrameThickness;
 
 // Opens the screen; ends the program when no display service can be had.
 void OpenScreenOrFail();

@@ -28,7 +28,7 @@ void WritePlotScript(const char* fileName) {
 }  // namespace
 
 void RunPlotHandoff(AppState& state) {
-  ScreenClose(1);
+  ScreenClose(ScreenGraphicsMode);
   // Without a data file name there is nothing to plot, and no script may
   // name a file that does not exist.
   if (state.settings.Filename != nullptr) {

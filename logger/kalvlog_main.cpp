@@ -57,7 +57,7 @@ int main() {
 
   std::string fileName = settings.Filename ? settings.Filename : "";
   SettingsDiscard();
-  ScreenClose(1);
+  ScreenClose(ScreenGraphicsMode);
   if (fault) {
     std::fprintf(stderr, "kalvlog: the sensor did not answer; no line written\n");
     return SensorFaultStatus;

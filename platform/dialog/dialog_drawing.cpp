@@ -70,22 +70,22 @@ void FillBoxAt(const Box& box, int style) { FillBox(box.x1, box.y1, box.x2, box.
 void DrawLabel(const Box& box, int x, const char* text, bool inverted) {
   if (inverted) {
     FillBoxAt(box, BoxSolid);
-    SetInk(0);
+    SetInk(ColourBackground);
   }
   if (text != nullptr) DrawTextAt(x, TextTop(box), text);
-  SetInk(1);
+  SetInk(ColourInk);
 }
 
 void DrawCursor(const Box& field, int cell, bool insertMode) {
   int x = field.x1 + TextInset + cell * CellWidth;
   int top = TextTop(field);
-  SetInk(0);
+  SetInk(ColourBackground);
   if (insertMode) {
     FillBox(x - 1, top, x - 1, top + CellHeight - 1, BoxSolid);
   } else {
     FillBox(x, top + CellHeight - 2, x + CellWidth - 1, top + CellHeight - 1, BoxSolid);
   }
-  SetInk(1);
+  SetInk(ColourInk);
 }
 
 void DrawDropDownMark(const Box& field) {
@@ -139,8 +139,8 @@ void DrawDialogItem(const DialogDescription& description, const DialogState& sta
                     int originX, int originY) {
   const DialogItem& described = description.items[item];
   Box extent = ItemExtent(described, originX, originY);
-  EraseBox(extent.x1, extent.y1, extent.x2, extent.y2, 0);
-  SetInk(1);
+  EraseBox(extent.x1, extent.y1, extent.x2, extent.y2, ColourBackground);
+  SetInk(ColourInk);
   switch (described.kind) {
     case DialogItemKind::EditField:
     case DialogItemKind::OptionList:
@@ -159,8 +159,8 @@ void DrawDialogChoiceList(const DialogDescription& description, const DialogStat
                           int originX, int originY) {
   const DialogItem& item = description.items[state.focus];
   Box list = ChoiceListBox(item, originX, originY);
-  EraseBox(list.x1, list.y1, list.x2, list.y2, 0);
-  SetInk(1);
+  EraseBox(list.x1, list.y1, list.x2, list.y2, ColourBackground);
+  SetInk(ColourInk);
   FillBoxAt(list, BoxOutline);
   std::vector<std::string> choices = SplitDialogChoices(item.choices);
   for (size_t i = 0; i < choices.size(); ++i) {
@@ -174,5 +174,5 @@ void DrawDialogChoiceList(const DialogDescription& description, const DialogStat
 void EraseDialogChoiceList(const DialogDescription& description, int item, int originX,
                            int originY) {
   Box list = ChoiceListBox(description.items[item], originX, originY);
-  EraseBox(list.x1, list.y1, list.x2, list.y2, 0);
+  EraseBox(list.x1, list.y1, list.x2, list.y2, ColourBackground);
 }

@@ -10,6 +10,9 @@ constexpr int FontLarge = 0x100C;   // 16 x 12
 constexpr int FontMedium = 0x0A0B;  // 10 x 11
 constexpr int FontSmall = 0x0808;   // 8 x 8
 
+constexpr int ColourBackground = 0;  // SetInk, EraseBox, PlotPixel
+constexpr int ColourInk = 1;
+
 constexpr int RuleReplace = 0;  // drawn pixels take the colour
 constexpr int RuleInvert = 1;   // drawn pixels flip
 

@@ -7,6 +7,8 @@
 // palette becomes ink. None when the file cannot be opened, is shorter than
 // its 128-byte header, holds a run marker with a count of 0, is 65,536
 // pixels wide or high, or would give a record larger than 65,535 bytes.
+constexpr int PcxInvertBytes = 0;  // keep flags
+constexpr int PcxKeepBytes = 1;
 ImageRecord LoadPcxImage(const char* fileName, int keepFlag);
 
 // Reads a raw image file, one image record byte for byte, without looking at

@@ -6,6 +6,7 @@
 
 // 0 when no display service can be had; otherwise a blank screen with ink 1,
 // rule replace and FontMedium. Checks the platform's environment first.
+constexpr int ScreenGraphicsMode = 1;  // the one flag ScreenOpen and ScreenClose take
 int ScreenOpen(int flag);
 // Gives the display back (and writes PAL_SNAPSHOT when it is set).
 void ScreenClose(int flag);

@@ -42,7 +42,7 @@ int FreeSlot() {
 
 void DrawCheckered(int x1, int y1, int x2, int y2) {
   FillArea(x1, y1, x2, y2, 0, RuleReplace);
-  SetInk(1);
+  SetInk(ColourInk);
   FillBox(x1, y1, x2, y2, BoxPattern);
 }
 
@@ -56,7 +56,7 @@ void DrawShadow(const WindowLayout& w) {
 void DrawWindow(const WindowLayout& w, const char* title) {
   if (w.shadow) DrawShadow(w);
   FillArea(w.x1, w.y1, w.x2, w.y2, 0, RuleReplace);
-  SetInk(1);
+  SetInk(ColourInk);
   for (int i = 0; i < w.frame; ++i) FillBox(w.x1 + i, w.y1 + i, w.x2 - i, w.y2 - i, BoxOutline);
   if (w.barHeight == 0) return;
   FillArea(w.x1, w.y1, w.x2, w.y1 + w.barHeight - 1, 1, RuleReplace);
