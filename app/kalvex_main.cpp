@@ -12,6 +12,7 @@ int main() {
   DrawStartScreen(state.images);
   SettingsLoad("kalvex.cfg");
   TakeSettings(state.settings);
+  ShowMissingFiles();
   RunKeyLoop(state);
   SettingsDiscard();
   ScreenClose(ScreenGraphicsMode);

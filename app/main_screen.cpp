@@ -1,11 +1,32 @@
 #include "app/main_screen.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <string>
 
 #include "platform/kit/image_loading.h"
+#include "platform/kit/later_notices.h"
 #include "platform/port/battery.h"
+#include "platform/port/serial_port.h"
 
 namespace {
+
+const char* const SettingsFileName = "kalvex.cfg";
+const char* const TitleImageFile = "temp.kvx";
+const char* const ThermoImageFile = "thermo.kvx";
+const char* const BatteryImageFile = "batt.kvx";
+const int DetailColumns = (DetailRight - StatusX) / 8;  // FontSmall's cells
+bool detailShown = false;
+
+// Where the sample working folder was installed: under this build's install
+// prefix, or under /usr when the Debian package (always built for /usr)
+// put it there.
+std::string SampleWorkdir() {
+  for (const char* folder : {KALVEX_SAMPLE_WORKDIR, "/usr/share/kalvex/workdir"})
+    if (access(folder, F_OK) == 0) return folder;
+  return KALVEX_SAMPLE_WORKDIR;
+}
 
 const char* const MainKeyLabels[10] = {nullptr,  nullptr, "Now",   "Series", nullptr,
                                        nullptr,  "Config", nullptr, "About",  "Quit"};
@@ -15,7 +36,23 @@ void DrawReadingLabel() {
   DrawTextAt(ReadingLabelX, ReadingLabelY, "Temperature:");
 }
 
-void EraseStatus() { EraseBox(StatusX, StatusY, StatusRight, StatusBottom, ColourBackground); }
+void EraseStatus() {
+  EraseBox(StatusX, StatusY, StatusRight, StatusBottom, ColourBackground);
+  if (detailShown) EraseBox(StatusX, StatusY, DetailRight, DetailBottom, ColourBackground);
+  detailShown = false;
+}
+
+// The status line's message with a detail under it; a detail too long for
+// the line loses its beginning, which is the least telling part of a path.
+void ShowStatusWithDetail(const char* text, std::string detail) {
+  ShowStatus(text);
+  if (detail.size() > static_cast<size_t>(DetailColumns))
+    detail = "..." + detail.substr(detail.size() - static_cast<size_t>(DetailColumns - 3));
+  EraseBox(StatusX, DetailY, DetailRight, DetailBottom, ColourBackground);
+  UseFont(FontSmall);
+  DrawTextAt(StatusX, DetailY, detail.c_str());
+  detailShown = true;
+}
 
 }  // namespace
 
@@ -24,9 +61,9 @@ void OpenScreenOrFail() {
 }
 
 void LoadScreenImages(ScreenImages& images) {
-  images.TempImage = LoadPcxImage("temp.kvx", PcxInvertBytes);
-  images.ThermoImage = LoadPcxImage("thermo.kvx", PcxInvertBytes);
-  images.BatteryImage = LoadImageFile("batt.kvx");
+  images.TempImage = LoadPcxImage(TitleImageFile, PcxInvertBytes);
+  images.ThermoImage = LoadPcxImage(ThermoImageFile, PcxInvertBytes);
+  images.BatteryImage = LoadImageFile(BatteryImageFile);
 }
 
 void DrawImageIfAny(int x, int y, const ImageRecord& image) {
@@ -115,7 +152,36 @@ void ShowStatus(const char* text) {
   DrawTextAt(StatusX, StatusY, text);
 }
 
-void ShowSensorFault() { ShowStatus("sensor not answering"); }
+void ShowSensorFault() {
+  const PortOpenProblem problem = LastPortOpenProblem();
+  if (*problem.reason == '\0')
+    ShowStatus("sensor not answering");
+  else
+    ShowStatusWithDetail("sensor not answering",
+                         std::string(problem.device) + ": " + problem.reason);
+}
+
+void ShowMissingFiles() {
+  const bool settingsMissing = access(SettingsFileName, F_OK) != 0;
+  std::string pictures;
+  for (const char* picture : {TitleImageFile, ThermoImageFile, BatteryImageFile})
+    if (access(picture, F_OK) != 0) pictures += std::string(pictures.empty() ? "" : ", ") + picture;
+  if (!settingsMissing && pictures.empty()) return;
+  const std::string files =
+      settingsMissing ? std::string(SettingsFileName) + (pictures.empty() ? "" : ", " + pictures)
+                      : pictures;
+  const std::string samples = SampleWorkdir();
+  ShowStatusWithDetail(settingsMissing ? (pictures.empty() ? "no kalvex.cfg here"
+                                                           : "no kalvex.cfg, pictures")
+                                       : "no pictures here",
+                       "samples in " + samples);
+  char folder[4096] = ".";
+  if (getcwd(folder, sizeof folder) == nullptr) folder[1] = '\0';
+  const std::string line = std::string(folder) + ": missing " + files +
+                           "; the sample working folder is " + samples +
+                           ": copy it and start the program there";
+  KeepNoticeForLater(line.c_str());
+}
 
 void ShowSeriesPanel(const char* countLine, const char* lastLine) {
   UseFont(FontMedium);

@@ -17,6 +17,10 @@ constexpr int ReadingRightBesidePanel = 279;
 
 // The status line: one message under the reading.
 constexpr int StatusX = 50, StatusY = 170, StatusRight = 300, StatusBottom = 180;
+// Under it, in FontSmall, a detail that names what went wrong and where:
+// a port that did not open, files missing from the working folder. It
+// reaches further right than the status line and goes with it.
+constexpr int DetailY = 181, DetailRight = 520, DetailBottom = 189;
 
 // The series panel: three lines right of the reading. While a series runs
 // only its left part is erased; at its end all of it.
@@ -66,8 +70,13 @@ void ShowReading(const Reading& reading, int16_t showTime, int rightEdge, bool b
 void ShowMeasuringStarts(const ScreenImages& images);
 // Replaces the status line's message.
 void ShowStatus(const char* text);
-// Says on the status line that the sensor did not answer.
+// Says on the status line that the sensor did not answer, and under it why
+// when the port did not open.
 void ShowSensorFault();
+// At start-up: when kalvex.cfg or a picture is missing from the working
+// folder, says so on the status line and on stderr (once the display is
+// given back), with the path of the sample working folder.
+void ShowMissingFiles();
 
 // "measuring a series...", then the two lines below it; a null countLine
 // leaves its line empty.

@@ -28,6 +28,7 @@ int main() {
   DrawStartScreen(images);
   SettingsLoad("kalvex.cfg");
   TakeSettings(settings);
+  ShowMissingFiles();
   int fd = OpenDataFile(settings.Filename, true);
   int fileError = fd < 0 ? errno : 0;  // the reason, told once the screen is back
 

@@ -12,5 +12,7 @@ mkdir -p "$work"
 cp -n "$top"/workdir/* "$work"/ 2>/dev/null || true
 echo "Working folder: $work"
 cd "$work"
-export PAL_COM1=${PAL_COM1:-sim:21.5}
+# A sensor that warms by half a degree a reading, so that a first series (F4)
+# plots a slope rather than a flat line.
+export PAL_COM1=${PAL_COM1:-sim:18+0.5}
 exec "$top/build/release/kalvex"

@@ -9,8 +9,8 @@
 bool CheckSerialPortVariable() {
   if (ChoosePortFromVariable()) return true;
   std::fprintf(stderr,
-               "%s=%s: not a serial device path, sim:T (T in degrees Celsius above "
-               "absolute zero), sim:none or sim:stuck\n",
+               "%s=%s: not a serial device path, sim:T or sim:T+S (T in degrees Celsius "
+               "above absolute zero, S degrees per reading), sim:none or sim:stuck\n",
                PortVariable, std::getenv(PortVariable));
   return false;
 }

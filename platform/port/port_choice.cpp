@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 const char* const SimulatedPrefix = "sim:";
@@ -19,6 +20,15 @@ bool IsDecimalNumber(const char* text) {
   return digits > 0 && *p == '\0';
 }
 
+// A decimal number as a whole, into value.
+bool ParseDecimal(const std::string& text, double* value) {
+  if (!IsDecimalNumber(text.c_str())) return false;
+  char* end = nullptr;
+  *value = std::strtod(text.c_str(), &end);
+  return *end == '\0' && std::isfinite(*value);
+}
+
+// "T", or "T+S" / "T-S": T degrees, moving S degrees with each reading.
 bool ParseSimulatedNetwork(const char* text, SimulatedNetwork* network) {
   if (std::strcmp(text, "none") == 0) {
     network->dsr = SimulatedNetwork::Dsr::NeverRises;
@@ -28,13 +38,22 @@ bool ParseSimulatedNetwork(const char* text, SimulatedNetwork* network) {
     network->dsr = SimulatedNetwork::Dsr::AlwaysHigh;
     return true;
   }
-  if (!IsDecimalNumber(text)) return false;
-  char* end = nullptr;
-  double celsius = std::strtod(text, &end);
+  const std::string whole = text;
+  // The step's sign is the first '+' or '-' after T's own optional sign.
+  const size_t stepSign = whole.find_first_of("+-", 1);
+  double celsius = 0.0, step = 0.0;
+  if (!ParseDecimal(whole.substr(0, stepSign), &celsius)) return false;
+  if (stepSign != std::string::npos) {
+    const std::string magnitude = whole.substr(stepSign + 1);
+    if (magnitude.empty() || magnitude[0] == '+' || magnitude[0] == '-') return false;
+    if (!ParseDecimal(magnitude, &step)) return false;
+    if (whole[stepSign] == '-') step = -step;
+  }
   // Below absolute zero the thermistor law has no meaning.
-  if (*end != '\0' || !std::isfinite(celsius) || celsius <= AbsoluteZeroCelsius) return false;
+  if (celsius <= AbsoluteZeroCelsius) return false;
   network->dsr = SimulatedNetwork::Dsr::FollowsTemperature;
   network->celsius = celsius;
+  network->degreesPerReading = step;
   return true;
 }
 

@@ -15,8 +15,10 @@ struct PortChoice {
 };
 
 // Unset (nullptr): /dev/ttyS0. "sim:T" (T a decimal number of degrees
-// Celsius above absolute zero), "sim:none", "sim:stuck": the simulated
-// network. Any other non-empty value: the path of a serial device.
+// Celsius above absolute zero), "sim:T+S" and "sim:T-S" (starting at T,
+// S degrees up or down with each reading after the first), "sim:none",
+// "sim:stuck": the simulated network. Any other non-empty value: the path
+// of a serial device.
 bool ParsePortVariable(const char* value, PortChoice* choice);
 
 // A port behind COM1: its kind, and the record the kind's operations take.

@@ -20,12 +20,22 @@ struct PortKind {
   void (*close)(void* port);
 };
 
+// For a kind whose open fails: why, for the user (LastPortOpenProblem in
+// serial_port.h). The device names the port; the reason is a few words.
+void ReportPortOpenProblem(const std::string& device, const std::string& reason);
+
 // A serial device such as /dev/ttyS0, driven through its modem-line ioctls.
-// Its descriptor is kept from the first open to the end of the run.
+// Its descriptor is kept from the first open to the end of the run; it is
+// locked (flock) while a reading runs, see serial_port.h.
 struct SerialDevice {
   std::string path;
   int fd = -1;
-  bool permissionNoticeGiven = false;
+  std::string problemTold;   // the last problem kept for stderr, so it is told once
+  bool locked = false;       // this process holds the device's lock
+  bool lockGivenUp = false;  // the last wait for the lock ran out
+  bool dtrLowered = false;   // what the current opening did to DTR
+  bool dtrRaised = false;
+  bool chargedBefore = false;  // the previous opening raised DTR
   bool hasCounters = false;  // the driver counts transitions (TIOCGICOUNT)
   int counters[4] = {};      // CTS, DSR, RI and DCD transitions at the previous read
   int lineStates = 0;        // at the previous read, in the status byte's layout
@@ -35,11 +45,13 @@ extern const PortKind SerialDevicePort;  // port: a SerialDevice
 void AimSerialDevice(SerialDevice& device, const std::string& path);
 
 // The simulated sensor network; DSR rises as the real network would at the
-// given temperature, never, or is always high.
+// given temperature, never, or is always high. The temperature moves by
+// degreesPerReading with each reading after the first.
 struct SimulatedNetwork {
   enum class Dsr { FollowsTemperature, NeverRises, AlwaysHigh };
   Dsr dsr = Dsr::FollowsTemperature;
   double celsius = 20.0;
+  double degreesPerReading = 0.0;
 };
 // A simulated network's state; a fresh one is discharged with DTR low.
 struct SimulatedSensor {
@@ -48,5 +60,6 @@ struct SimulatedSensor {
   int64_t readsSinceDtrRaised = 0;
   int64_t dsrHighFromRead = INT64_MAX;  // the read that reaches the threshold
   bool dsrAtLastRead = false;           // for the change flag
+  int64_t readingsStarted = 0;          // times DTR was raised after a discharge
 };
 extern const PortKind SimulatedPort;  // port: a SimulatedSensor

@@ -7,15 +7,18 @@
 // run's end leaves DTR as the last step set it, and sets CLOCAL, so that a
 // floating DCD cannot hang the line up. Only the very first open of a run can raise
 // DTR, before the descriptor exists; every reading discharges first anyway.
+// The lock of a reading (serial_port.h) is flock on the kept descriptor.
 // Speed and framing are left as they are: no data ever crosses the line.
 #include <fcntl.h>
 #include <linux/serial.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/kit/later_notices.h"
@@ -26,6 +29,7 @@ namespace {
 const int ModemStatusCts = 0x10, ModemStatusRi = 0x40, ModemStatusDcd = 0x80;
 const int ModemStatusDeltaCts = 0x01, ModemStatusTrailingRi = 0x04, ModemStatusDeltaDcd = 0x08;
 const int UartKindUnknown = 4;  // reported as a 16550A, the usual kind
+const int LockPollMs = 20;      // between tries for another process's lock
 
 // The line states in the modem status byte's layout, or -1 when the
 // descriptor is no serial port (a pty, /dev/null) or the device went away.
@@ -44,28 +48,74 @@ void KeepCounters(SerialDevice& device, const serial_icounter_struct& counters) 
 }
 
 void ForgetDescriptor(SerialDevice& device) {
-  close(device.fd);
+  close(device.fd);  // which also gives the lock back
   device.fd = -1;
+  device.locked = false;
 }
 
-void TellAboutPermission(SerialDevice& device) {
-  if (device.permissionNoticeGiven) return;
-  device.permissionNoticeGiven = true;
-  std::string line = "Serial port " + device.path +
-                     ": permission denied; membership of the \"dialout\" group is the usual fix";
+// Why the open failed: for the screen now, and once on stderr when the
+// display has been given back.
+void TellProblem(SerialDevice& device, const std::string& reason, const char* hint) {
+  ReportPortOpenProblem(device.path, reason);
+  std::string line = "Serial port " + device.path + ": " + reason + hint;
+  if (line == device.problemTold) return;
+  device.problemTold = line;
   KeepNoticeForLater(line.c_str());
 }
 
-// The first open of the run: the descriptor, checked to be a serial port,
-// with HUPCL cleared and CLOCAL set.
+void TellOpenError(SerialDevice& device, int error) {
+  if (error == EACCES || error == EPERM)
+    TellProblem(device, "permission denied",
+                "; membership of the \"dialout\" group is the usual fix");
+  else if (error == ENOENT || error == ENODEV || error == ENXIO)
+    TellProblem(device, "no such device", "");
+  else if (error == EISDIR)
+    TellProblem(device, "not a serial port", "");
+  else
+    TellProblem(device, std::strerror(error), "");
+}
+
+// Takes the device's lock, waiting while another process's reading holds
+// it; after one wait that ran out, tries only once until the lock is had
+// again, so that the steps of one reading do not each wait.
+bool LockDevice(SerialDevice& device) {
+  const int waitMs = device.lockGivenUp ? 0 : PortLockWaitMs;
+  for (int waited = 0;; waited += LockPollMs) {
+    if (flock(device.fd, LOCK_EX | LOCK_NB) == 0) {
+      device.locked = true;
+      device.lockGivenUp = false;
+      return true;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    if (waited >= waitMs) {
+      device.lockGivenUp = true;
+      const std::string hint =
+          "; its lock was held for " + std::to_string(PortLockWaitMs / 1000) + " s";
+      TellProblem(device, "in use by another program", hint.c_str());
+      return false;
+    }
+    usleep(LockPollMs * 1000);
+  }
+  TellProblem(device, std::strerror(errno), "");
+  return false;
+}
+
+// The first open of the run: the descriptor, locked, checked to be a
+// serial port, with HUPCL cleared and CLOCAL set.
 bool OpenDescriptor(SerialDevice& device) {
   device.fd = open(device.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (device.fd < 0) {
-    if (errno == EACCES || errno == EPERM) TellAboutPermission(device);
+    TellOpenError(device, errno);
+    return false;
+  }
+  if (!LockDevice(device)) {
+    ForgetDescriptor(device);
     return false;
   }
   termios settings{};
-  if (!isatty(device.fd) || ReadLineStates(device.fd) < 0 || tcgetattr(device.fd, &settings) != 0) {
+  const bool terminal = isatty(device.fd) != 0;
+  if (!terminal || ReadLineStates(device.fd) < 0 || tcgetattr(device.fd, &settings) != 0) {
+    TellProblem(device, terminal ? "no modem lines (a pseudo-terminal?)" : "not a serial port", "");
     ForgetDescriptor(device);
     return false;
   }
@@ -93,10 +143,16 @@ bool PathStillNamesDevice(SerialDevice& device) {
 
 int OpenDevice(void* port) {
   SerialDevice& device = *static_cast<SerialDevice*>(port);
+  device.dtrLowered = device.dtrRaised = false;
   if (device.fd >= 0 && !PathStillNamesDevice(device)) ForgetDescriptor(device);
-  if (device.fd < 0 && !OpenDescriptor(device)) return 0;
+  if (device.fd < 0) {
+    if (!OpenDescriptor(device)) return 0;
+  } else if (!device.locked && !LockDevice(device)) {
+    return 0;
+  }
   device.lineStates = ReadLineStates(device.fd);
   if (device.lineStates < 0) {  // unplugged since the last step
+    TellProblem(device, "no such device", " (unplugged?)");
     ForgetDescriptor(device);
     return 0;
   }
@@ -107,7 +163,8 @@ int OpenDevice(void* port) {
 }
 
 void SetDeviceModemLines(void* port, int lines, bool on) {
-  const SerialDevice& device = *static_cast<SerialDevice*>(port);
+  SerialDevice& device = *static_cast<SerialDevice*>(port);
+  if (lines & ModemLineDtr) (on ? device.dtrRaised : device.dtrLowered) = true;
   int bits = ((lines & ModemLineDtr) ? TIOCM_DTR : 0) | ((lines & ModemLineRts) ? TIOCM_RTS : 0);
   if (bits != 0) ioctl(device.fd, on ? TIOCMBIS : TIOCMBIC, &bits);
 }
@@ -143,7 +200,16 @@ int ReadDeviceModemStatus(void* port) {
   return now | changes;
 }
 
-void CloseDevice(void*) {}
+// The lock stays only after the discharge that begins a reading.
+void CloseDevice(void* port) {
+  SerialDevice& device = *static_cast<SerialDevice*>(port);
+  const bool readingBegins = device.dtrLowered && !device.dtrRaised && !device.chargedBefore;
+  if (!readingBegins && device.locked) {
+    flock(device.fd, LOCK_UN);
+    device.locked = false;
+  }
+  device.chargedBefore = device.dtrRaised;
+}
 }  // namespace
 
 const PortKind SerialDevicePort{"serial device", OpenDevice, SetDeviceModemLines, ReadDeviceModemStatus,

@@ -18,13 +18,22 @@ const double KelvinAtZeroCelsius = 273.15;
 const int64_t NeverRead = INT64_MAX;
 
 // The first status read, counted from 1 after DTR went high, that finds the
-// network at the DSR threshold with the supply the battery gives now.
+// network at the DSR threshold with the supply the battery gives now. At or
+// below absolute zero (a falling series run long enough) it never charges.
 int64_t ThresholdRead(double celsius) {
+  if (!(celsius + KelvinAtZeroCelsius > 0.0)) return NeverRead;
   double volts = (ReadBatteryLevel(3) + ReadBatteryLevel(5)) / 100.0;
   double x = -std::log(1.0 - DsrThresholdVolts / volts);
   double reads = std::ceil(std::exp(SimulatedB + SimulatedM / (celsius + KelvinAtZeroCelsius)) * x);
   if (!(reads < 1e18)) return NeverRead;
   return reads < 1.0 ? 1 : static_cast<int64_t>(reads);
+}
+
+// The temperature of the reading under way: the first at the network's
+// temperature, each later one degreesPerReading further.
+double SimulatedCelsius(const SimulatedSensor& state) {
+  const int64_t earlier = state.readingsStarted > 0 ? state.readingsStarted - 1 : 0;
+  return state.network.celsius + static_cast<double>(earlier) * state.network.degreesPerReading;
 }
 
 bool DsrHigh(const SimulatedSensor& state) {
@@ -50,8 +59,10 @@ void SetSimulatedModemLines(void* port, int lines, bool on) {
   if ((lines & ModemLineDtr) == 0 || on == state.dtrHigh) return;
   state.dtrHigh = on;
   state.readsSinceDtrRaised = 0;  // DTR low discharges; raised, it starts afresh
-  if (on && state.network.dsr == SimulatedNetwork::Dsr::FollowsTemperature)
-    state.dsrHighFromRead = ThresholdRead(state.network.celsius);
+  if (!on) return;
+  ++state.readingsStarted;
+  if (state.network.dsr == SimulatedNetwork::Dsr::FollowsTemperature)
+    state.dsrHighFromRead = ThresholdRead(SimulatedCelsius(state));
 }
 
 int ReadSimulatedModemStatus(void* port) {

@@ -2,6 +2,8 @@
 // open, and hand the rest to the kind of port chosen for this run.
 #include "platform/port/serial_port.h"
 
+#include <string>
+
 #include "platform/port/port_choice.h"
 
 namespace {
@@ -11,6 +13,13 @@ struct OpenPort {
 };
 
 OpenPort opened;
+
+struct Problem {
+  std::string device;
+  std::string reason;
+};
+
+Problem lastProblem;
 
 bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
@@ -30,6 +39,7 @@ int PortOpen(char port, int32_t baud, char parity, char dataBits, char stopBits,
                         txBuffer))
     return -1;
   opened.com1 = ChosenPort();
+  lastProblem = Problem{};
   int uart = opened.com1.kind->open(opened.com1.port);
   opened.open = uart > 0;
   return uart;
@@ -50,4 +60,12 @@ void PortClose() {
   if (!opened.open) return;
   opened.com1.kind->close(opened.com1.port);
   opened.open = false;
+}
+
+void ReportPortOpenProblem(const std::string& device, const std::string& reason) {
+  lastProblem = Problem{device, reason};
+}
+
+PortOpenProblem LastPortOpenProblem() {
+  return PortOpenProblem{lastProblem.device.c_str(), lastProblem.reason.c_str()};
 }

@@ -10,9 +10,23 @@
 // PAL_BATTERY gives the battery's raw values (battery.h), and the start-up
 // check of both variables is environment_check.h.
 //
+// A port that does not open says why: LastPortOpenProblem for the screen,
+// and one line on stderr once the display is given back (later_notices.h).
+//
+// The device lock: while a reading runs, a serial device is locked against
+// other processes with flock on its descriptor. The sensor's steps open and
+// close the port around each phase, so the device kind takes the lock at an
+// open (waiting up to PortLockWaitMs for another process's reading, then the
+// open fails as "in use") and gives it back at the close, except after an
+// opening that only drove DTR low and did not follow a charge: that is the
+// discharge that begins a reading, and the lock is kept to the end of the
+// charge that follows. The discharge after a charge ends the reading, so the
+// lock is free between readings and an idle program never holds it.
+// Simulated ports need no lock.
+//
 // Interface: this file, battery.h, environment_check.h; port_choice.h and
 // port_kind.h for the tests' ports.
-// May call: the kit's later_notices.h (a device's permission problem).
+// May call: the kit's later_notices.h (why a device did not open).
 // Called by: the sensor, the programs, and the kit's ScreenOpen (the check).
 #pragma once
 #include <cstdint>
@@ -37,3 +51,15 @@ int PortSetModemLine(int lines, int on);
 int PortModemStatus();
 // Marks the port closed; DTR and RTS keep their state. Nothing with no port open.
 void PortClose();
+
+// How long an open waits for another process's reading to end.
+constexpr int PortLockWaitMs = 10000;
+
+// Why the last PortOpen left COM1 closed, for the user: the device's name
+// and the reason in a few words ("no such device", "in use by another
+// program", ...). Both "" when it opened or when nothing told why.
+struct PortOpenProblem {
+  const char* device;
+  const char* reason;
+};
+PortOpenProblem LastPortOpenProblem();

@@ -14,18 +14,12 @@
 
 namespace {
 
-// The device the link points at: the first serial port where this machine
-// has one we may open, else the slave of a fresh pty (which is refused as a
-// serial port). The pty is kept open for the test's time.
+// The device the link points at: the slave of a fresh pty (refused as a
+// serial port, as no machine's real port may be touched by a test). The pty
+// is kept open for the test's time.
 class SerialTarget {
  public:
   SerialTarget() {
-    const int fd = open("/dev/ttyS0", O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd >= 0) {
-      close(fd);
-      path_ = "/dev/ttyS0";
-      return;
-    }
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) path_ = ptsname(master_);
   }

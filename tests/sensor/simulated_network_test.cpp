@@ -140,6 +140,51 @@ TEST_F(SimulatedPort, RefusesParametersItCannotTake) {
   EXPECT_EQ(PortModemStatus(), -1);
 }
 
+// sim:T+S and sim:T-S: each reading (a discharge, then DTR raised) reads
+// S degrees further than the one before; the first reads T.
+struct SlopeCase {
+  const char* value;
+  double readings[4];
+};
+
+void PrintTo(const SlopeCase& c, std::ostream* os) { *os << c.value; }
+
+class SimulatedSlope : public testing::TestWithParam<SlopeCase> {
+ protected:
+  ScopedEnvironment battery_{"PAL_BATTERY", nullptr};
+};
+
+TEST_P(SimulatedSlope, EachReadingMovesByTheStep) {
+  ScopedEnvironment port("PAL_COM1", GetParam().value);
+  for (double expected : GetParam().readings) {
+    DischargeSensor();
+    bool fault = true;
+    const double measured = MeasureTemperature(SimulatedM, SimulatedB, 0, &fault);
+    DischargeSensor();
+    EXPECT_FALSE(fault);
+    // A count is a whole number of reads: below the true value by less
+    // than one count's worth, a few hundredths of a degree here.
+    EXPECT_LE(measured, expected + 1e-9);
+    EXPECT_GT(measured, expected - 0.05);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SimulatedSlope,
+                         testing::Values(SlopeCase{"sim:18+0.5", {18.0, 18.5, 19.0, 19.5}},
+                                         SlopeCase{"sim:20-2", {20.0, 18.0, 16.0, 14.0}},
+                                         SlopeCase{"sim:-5.5+1", {-5.5, -4.5, -3.5, -2.5}},
+                                         SlopeCase{"sim:21.5", {21.5, 21.5, 21.5, 21.5}},
+                                         SlopeCase{"sim:30+0", {30.0, 30.0, 30.0, 30.0}}));
+
+TEST_F(SimulatedPort, ChargingAgainWithoutADischargeIsNoNewReading) {
+  ScopedEnvironment port("PAL_COM1", "sim:20+10");
+  DischargeSensor();
+  EXPECT_EQ(ChargeAndCount(), 1061.0);
+  EXPECT_EQ(ChargeAndCount(), 1.0);  // DTR stayed high: still charged
+  DischargeSensor();
+  EXPECT_LT(ChargeAndCount(), 1061.0);  // the second reading, at 30 degrees
+}
+
 TEST_F(SimulatedPort, UnusableVariableGivesAPortThatDoesNotOpen) {
   ScopedEnvironment port("PAL_COM1", "sim:abc");
   EXPECT_EQ(Open(), 0);
