@@ -1,6 +1,7 @@
 #include "app/single_measurement.h"
 
 #include "app/reading_display.h"
+#include "app/reading_journal.h"
 #include "app/start_screen.h"
 #include "platform/port/battery.h"
 #include "sensor/sensor.h"
@@ -21,6 +22,7 @@ void TakeReading(AppState& state) {
   state.LastReading = MakeReading(value);
   state.HaveReading = true;
   state.LastReadingIsFault = fault;
+  JournalReading(state.LastReading, fault, state.settings.ShowTime);
 }
 
 void RunSingleMeasurement(AppState& state) {

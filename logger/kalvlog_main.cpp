@@ -7,20 +7,29 @@
 
 #include "app/data_file.h"
 #include "app/reading_display.h"
+#include "app/reading_record.h"
 #include "app/single_measurement.h"
 #include "app/start_screen.h"
+#include "command_line/command_line.h"
+#include "logger/logger_options.h"
+#include "logger/reading_outputs.h"
 #include "sensor/sensor.h"
 #include "settings/settings_store.h"
 
 namespace {
 
 // A scheduler sees these; the reasons go to stderr once the screen is back.
+// A fault outranks a lost data-file line, which outranks a failed output.
 constexpr int SensorFaultStatus = 3;
 constexpr int DataFileStatus = 4;
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  static LoggerOptions options;
+  int status = ReadLoggerOptions(argc, argv, options);
+  if (status == ProgramRunsOn) status = ApplyLoggerOptions(options);
+  if (status != ProgramRunsOn) return status;
   static ScreenImages images;
   static SettingsValues settings;
   static ReadingTexts texts;
@@ -42,6 +51,7 @@ int main() {
   DischargeSensor();
   bool fault = false;
   Reading reading = MakeReading(MeasureTemperature(settings.m, settings.b, 0, &fault));
+  const ReadingRecord record = RecordReading(reading, fault, options.name);
   ShowReadingTexts(reading, 0, 279, texts);
   DischargeSensor();
   DrawThermometerBar(reading.value, true, false);
@@ -61,8 +71,10 @@ int main() {
   }
 
   std::string fileName = settings.Filename ? settings.Filename : "";
+  const std::string journal = LoggerJournal(options);
   SettingsDiscard();
   ScreenClose(1);
+  const int outputStatus = WriteReadingOutputs(options, record, journal);
   if (fault) {
     std::fprintf(stderr, "kalvlog: the sensor did not answer; no line written\n");
     return SensorFaultStatus;
@@ -75,5 +87,5 @@ int main() {
                    std::strerror(fileError));
     return DataFileStatus;
   }
-  return 0;
+  return outputStatus;
 }
