@@ -30,8 +30,8 @@ int Answer(const char* text) {
 
 int RefuseArgument(const ProgramInfo& program, const char* text, const char* argument) {
   if (argument != nullptr)
-    std::fprintf(stderr, "%s: %s: %s (%s --help lists the options)\n", program.name, text,
-                 argument, program.name);
+    std::fprintf(stderr, "%s: %s: %s (%s --help lists the options)\n", program.name, text, argument,
+                 program.name);
   else
     std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", program.name, text,
                  program.name);

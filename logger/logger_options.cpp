@@ -12,7 +12,17 @@
 
 namespace {
 
-enum OptionId { WorkDir, Device, Name, Print, Journal, Textfile, Mqtt, MqttCafile, MqttCredentials };
+enum OptionId {
+  WorkDir,
+  Device,
+  Name,
+  Print,
+  Journal,
+  Textfile,
+  Mqtt,
+  MqttCafile,
+  MqttCredentials
+};
 
 const OptionSpec LoggerOptionSpecs[] = {
     {WorkDir, 'C', nullptr, OptionValue::Required},
@@ -53,16 +63,20 @@ const ProgramInfo Kalvlog = {
 int ReadLoggerOptions(int argc, char** argv, LoggerOptions& options) {
   std::vector<FoundOption> found(static_cast<size_t>(argc));
   int count = 0;
-  int status = ReadCommandLine(argc, argv, Kalvlog, LoggerOptionSpecs,
-                               sizeof LoggerOptionSpecs / sizeof LoggerOptionSpecs[0],
-                               found.data(), &count);
+  int status =
+      ReadCommandLine(argc, argv, Kalvlog, LoggerOptionSpecs,
+                      sizeof LoggerOptionSpecs / sizeof LoggerOptionSpecs[0], found.data(), &count);
   if (status != ProgramRunsOn) return status;
   const char* mqttUrl = nullptr;
   for (int i = 0; i < count; ++i) {
     const char* value = found[i].value;
     switch (found[i].id) {
-      case WorkDir: options.workDir = value; break;
-      case Device: options.device = value; break;
+      case WorkDir:
+        options.workDir = value;
+        break;
+      case Device:
+        options.device = value;
+        break;
       case Name:
         if (!SensorNameIsValid(value))
           return RefuseArgument(Kalvlog, "a name is 1 to 64 letters, digits, _ or -", value);
@@ -76,11 +90,21 @@ int ReadLoggerOptions(int argc, char** argv, LoggerOptions& options) {
         else
           return RefuseArgument(Kalvlog, "--print takes text or json", value);
         break;
-      case Journal: options.journal = value; break;
-      case Textfile: options.textfile = value; break;
-      case Mqtt: mqttUrl = value; break;
-      case MqttCafile: options.mqttPlan.cafile = value; break;
-      case MqttCredentials: options.mqttPlan.credentialsFile = value; break;
+      case Journal:
+        options.journal = value;
+        break;
+      case Textfile:
+        options.textfile = value;
+        break;
+      case Mqtt:
+        mqttUrl = value;
+        break;
+      case MqttCafile:
+        options.mqttPlan.cafile = value;
+        break;
+      case MqttCredentials:
+        options.mqttPlan.credentialsFile = value;
+        break;
     }
   }
   if (mqttUrl != nullptr) {
@@ -101,8 +125,7 @@ bool WantsOutputs(const LoggerOptions& options) {
 
 int ApplyLoggerOptions(const LoggerOptions& options) {
   if (options.workDir != nullptr && chdir(options.workDir) != 0) {
-    std::fprintf(stderr, "kalvlog: cannot work in %s: %s\n", options.workDir,
-                 std::strerror(errno));
+    std::fprintf(stderr, "kalvlog: cannot work in %s: %s\n", options.workDir, std::strerror(errno));
     return UsageErrorStatus;
   }
   // The platform reads its configuration from the environment only.

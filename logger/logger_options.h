@@ -9,8 +9,8 @@
 enum class PrintFormat { None, Text, Json };
 
 struct LoggerOptions {
-  const char* workDir = nullptr;  // -C
-  const char* device = nullptr;   // -d, in place of PAL_COM1
+  const char* workDir = nullptr;   // -C
+  const char* device = nullptr;    // -d, in place of PAL_COM1
   char name[SensorNameSize] = "";  // --name, else the host's short name
   PrintFormat print = PrintFormat::None;
   const char* journal = nullptr;  // --journal, over [Journal] File=

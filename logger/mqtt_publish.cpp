@@ -54,13 +54,14 @@ bool ReadCredentials(const char* fileName, Credentials& credentials, std::string
   FILE* file = std::fopen(fileName, "re");
   struct stat status {};
   if (file == nullptr || fstat(fileno(file), &status) != 0) {
-    error = std::string("cannot read the credentials ") + fileName + ": " + std::strerror(errno);
+    error =
+        std::string("cannot read the credentials file ") + fileName + ": " + std::strerror(errno);
     if (file != nullptr) std::fclose(file);
     return false;
   }
   if ((status.st_mode & (S_IRGRP | S_IROTH)) != 0) {
     std::fclose(file);
-    error = std::string("the credentials ") + fileName +
+    error = std::string("the credentials file ") + fileName +
             " may be read by others; refused (chmod 600 it)";
     return false;
   }
@@ -72,7 +73,7 @@ bool ReadCredentials(const char* fileName, Credentials& credentials, std::string
   }
   std::fclose(file);
   credentials.given = !credentials.user.empty();
-  if (!credentials.given) error = std::string("no user in the credentials ") + fileName;
+  if (!credentials.given) error = std::string("no user in the credentials file ") + fileName;
   return credentials.given;
 }
 
@@ -106,13 +107,12 @@ bool LoopUntil(const MosquittoLibrary& m, mosquitto* client, Session& session,
   return true;
 }
 
-bool Exchange(const MosquittoLibrary& m, mosquitto* client, Session& session,
-              const MqttPlan& plan, const ReadingRecord& record, std::string& error) {
+bool Exchange(const MosquittoLibrary& m, mosquitto* client, Session& session, const MqttPlan& plan,
+              const ReadingRecord& record, std::string& error) {
   Credentials credentials;
   if (!ReadCredentials(plan.credentialsFile, credentials, error)) return false;
-  if (credentials.given &&
-      m.UsernamePwSet(client, credentials.user.c_str(), credentials.password.c_str()) !=
-          MOSQ_ERR_SUCCESS) {
+  if (credentials.given && m.UsernamePwSet(client, credentials.user.c_str(),
+                                           credentials.password.c_str()) != MOSQ_ERR_SUCCESS) {
     error = "the credentials cannot be used";
     return false;
   }
@@ -132,7 +132,8 @@ bool Exchange(const MosquittoLibrary& m, mosquitto* client, Session& session,
     return false;
   }
   std::string why;
-  if (!LoopUntil(m, client, session, deadline, [&] { return session.connack >= 0; }, why)) {
+  if (!LoopUntil(
+          m, client, session, deadline, [&] { return session.connack >= 0; }, why)) {
     error = "cannot reach the broker " + where + ": " + why;
     return false;
   }
@@ -153,8 +154,9 @@ bool Exchange(const MosquittoLibrary& m, mosquitto* client, Session& session,
       return false;
     }
   }
-  if (!LoopUntil(m, client, session, deadline,
-                 [&] { return session.acknowledged >= MessageCount; }, why)) {
+  if (!LoopUntil(
+          m, client, session, deadline, [&] { return session.acknowledged >= MessageCount; },
+          why)) {
     error = "the broker " + where + " did not take the messages: " + why;
     return false;
   }
@@ -214,9 +216,11 @@ std::string DiscoveryConfig(const char* name) {
   const std::string id = std::string("kalvex_") + name;
   return "{\"name\":\"Temperature\",\"unique_id\":\"" + id + "_temperature\",\"state_topic\":\"" +
          StateTopic(name) +
-         "\",\"device_class\":\"temperature\",\"unit_of_measurement\":\"\xC2\xB0" "C\","
+         "\",\"device_class\":\"temperature\",\"unit_of_measurement\":\"\xC2\xB0"
+         "C\","
          "\"value_template\":\"{{ value_json.celsius }}\",\"state_class\":\"measurement\","
-         "\"device\":{\"identifiers\":[\"" + id + "\"],\"name\":\"Kalvex " + name +
+         "\"device\":{\"identifiers\":[\"" +
+         id + "\"],\"name\":\"Kalvex " + name +
          "\",\"manufacturer\":\"Kalvex\",\"model\":\"kalvlog\"}}";
 }
 

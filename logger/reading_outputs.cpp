@@ -21,7 +21,10 @@ bool PrintReading(PrintFormat format, const ReadingRecord& record) {
     if (record.fault)
       std::snprintf(line, sizeof line, "%s fault", time);
     else
-      std::snprintf(line, sizeof line, "%s %.1f \xC2\xB0" "C", time, record.reading.value);
+      std::snprintf(line, sizeof line,
+                    "%s %.1f \xC2\xB0"
+                    "C",
+                    time, record.reading.value);
   }
   return std::printf("%s\n", line) > 0 && std::fflush(stdout) == 0;
 }

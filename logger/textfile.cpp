@@ -27,7 +27,8 @@ std::string FormatMetrics(const ReadingRecord& record) {
   FormatRecordTexts(record, texts);
   bool up = texts.celsius[0] != '\0';
   if (up) {
-    AddFamily(text, "kalvex_temperature_celsius", "Temperature read by the sensor, in degrees Celsius.");
+    AddFamily(text, "kalvex_temperature_celsius",
+              "Temperature read by the sensor, in degrees Celsius.");
     AddSample(text, "kalvex_temperature_celsius", record.name, texts.celsius);
   }
   AddFamily(text, "kalvex_sensor_up", "1 when the sensor answered the last reading, 0 on a fault.");

@@ -1,11 +1,11 @@
 // The shared command-line conventions, read from argument lists.
+#include "command_line/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "command_line/command_line.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ Outcome Read(std::vector<std::string> args) {
                                   found.data(), &count),
                   ""};
   for (int i = 0; i < count; ++i)
-    outcome.found += std::to_string(found[i].id) + "=" + (found[i].value ? found[i].value : "-") + ";";
+    outcome.found +=
+        std::to_string(found[i].id) + "=" + (found[i].value ? found[i].value : "-") + ";";
   return outcome;
 }
 
@@ -67,20 +68,20 @@ TEST_P(CommandLineCase, ReadsAsTheConventionsSay) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLineCase,
     ::testing::Values(
-        Case{{}, ProgramRunsOn, ""},
-        Case{{"-f", "--flag"}, ProgramRunsOn, "1=-;1=-;"},
-        Case{{"-n", "a", "-nb", "--needs", "c", "--needs=d", "--needs="}, ProgramRunsOn,
+        Case{{}, ProgramRunsOn, ""}, Case{{"-f", "--flag"}, ProgramRunsOn, "1=-;1=-;"},
+        Case{{"-n", "a", "-nb", "--needs", "c", "--needs=d", "--needs="},
+             ProgramRunsOn,
              "2=a;2=b;2=c;2=d;2=;"},
         Case{{"--maybe", "--maybe=x"}, ProgramRunsOn, "3=-;3=x;"},
         Case{{"-n", "-f"}, ProgramRunsOn, "2=-f;"},  // a required value is taken as it stands
         Case{{"-h"}, 0, ""}, Case{{"--help", "--bogus"}, 0, ""}, Case{{"-V"}, 0, ""},
-        Case{{"--version"}, 0, ""},
-        Case{{"--bogus"}, UsageErrorStatus, ""}, Case{{"-x"}, UsageErrorStatus, ""},
-        Case{{"-fx"}, UsageErrorStatus, ""}, Case{{"--flag=1"}, UsageErrorStatus, ""},
-        Case{{"-n"}, UsageErrorStatus, ""}, Case{{"--needs"}, UsageErrorStatus, ""},
-        Case{{"--maybe", "x"}, UsageErrorStatus, ""}, Case{{"word"}, UsageErrorStatus, ""},
-        Case{{"-"}, UsageErrorStatus, ""}, Case{{"--"}, UsageErrorStatus, ""},
-        Case{{"--bogus", "--help"}, UsageErrorStatus, ""}, Case{{"--hel"}, UsageErrorStatus, ""}));
+        Case{{"--version"}, 0, ""}, Case{{"--bogus"}, UsageErrorStatus, ""},
+        Case{{"-x"}, UsageErrorStatus, ""}, Case{{"-fx"}, UsageErrorStatus, ""},
+        Case{{"--flag=1"}, UsageErrorStatus, ""}, Case{{"-n"}, UsageErrorStatus, ""},
+        Case{{"--needs"}, UsageErrorStatus, ""}, Case{{"--maybe", "x"}, UsageErrorStatus, ""},
+        Case{{"word"}, UsageErrorStatus, ""}, Case{{"-"}, UsageErrorStatus, ""},
+        Case{{"--"}, UsageErrorStatus, ""}, Case{{"--bogus", "--help"}, UsageErrorStatus, ""},
+        Case{{"--hel"}, UsageErrorStatus, ""}));
 
 TEST(CommandLine, HelpAndVersionSayWhatTheyShould) {
   testing::internal::CaptureStdout();

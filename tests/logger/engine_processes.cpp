@@ -63,7 +63,8 @@ std::string HttpGet(int port, const std::string& path) {
   if (write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
     char buffer[8192];
     ssize_t got;
-    while ((got = read(fd, buffer, sizeof buffer)) > 0) reply.append(buffer, static_cast<size_t>(got));
+    while ((got = read(fd, buffer, sizeof buffer)) > 0)
+      reply.append(buffer, static_cast<size_t>(got));
   }
   close(fd);
   size_t body = reply.find("\r\n\r\n");

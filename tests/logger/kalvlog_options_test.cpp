@@ -60,15 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, KalvlogAnswersWithoutReading,
     ::testing::Values(
         QuietCase{{"-h"}, 0, "Usage: kalvlog"}, QuietCase{{"--help"}, 0, "Usage: kalvlog"},
-        QuietCase{{"--print", "--help"}, 0, "Usage: kalvlog"},
-        QuietCase{{"-V"}, 0, "kalvlog 1."}, QuietCase{{"--version"}, 0, "kalvlog 1."},
-        QuietCase{{"--bogus"}, 2, ""}, QuietCase{{"reading"}, 2, ""},
-        QuietCase{{"--print=xml"}, 2, ""}, QuietCase{{"--name", "a/b"}, 2, ""},
-        QuietCase{{"--name", ""}, 2, ""}, QuietCase{{"--name", std::string(65, 'n')}, 2, ""},
-        QuietCase{{"--journal"}, 2, ""}, QuietCase{{"--mqtt", "http://127.0.0.1"}, 2, ""},
+        QuietCase{{"--print", "--help"}, 0, "Usage: kalvlog"}, QuietCase{{"-V"}, 0, "kalvlog 1."},
+        QuietCase{{"--version"}, 0, "kalvlog 1."}, QuietCase{{"--bogus"}, 2, ""},
+        QuietCase{{"reading"}, 2, ""}, QuietCase{{"--print=xml"}, 2, ""},
+        QuietCase{{"--name", "a/b"}, 2, ""}, QuietCase{{"--name", ""}, 2, ""},
+        QuietCase{{"--name", std::string(65, 'n')}, 2, ""}, QuietCase{{"--journal"}, 2, ""},
+        QuietCase{{"--mqtt", "http://127.0.0.1"}, 2, ""},
         QuietCase{{"--mqtt", "mqtt://127.0.0.1:70000"}, 2, ""},
-        QuietCase{{"--mqtt", "mqtt://"}, 2, ""},
-        QuietCase{{"--mqtt-cafile", "ca.pem"}, 2, ""}, QuietCase{{"-C", "no-such-dir"}, 2, ""}));
+        QuietCase{{"--mqtt", "mqtt://"}, 2, ""}, QuietCase{{"--mqtt-cafile", "ca.pem"}, 2, ""},
+        QuietCase{{"-C", "no-such-dir"}, 2, ""}));
 
 TEST_F(KalvlogOptions, WorksInTheFolderOfDashCWithTheDeviceOfDashD) {
   TempDir elsewhere;
@@ -88,8 +88,8 @@ TEST_F(KalvlogOptions, PrintsTheReadingAsTextOrJson) {
   ProcessRun text = run({"--print", "-d", "sim:25"});
   ASSERT_EQ(text.exitStatus, 0) << text.err;
   std::smatch m;
-  ASSERT_TRUE(std::regex_match(text.out, m,
-                               std::regex(R"((\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)Z 25\.0 \xC2\xB0C\n)")))
+  ASSERT_TRUE(std::regex_match(
+      text.out, m, std::regex(R"((\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)Z 25\.0 \xC2\xB0C\n)")))
       << text.out;
   std::tm stamp{};
   stamp.tm_year = std::stoi(m[1]) - 1900;
@@ -112,10 +112,12 @@ TEST_F(KalvlogOptions, PrintsTheReadingAsTextOrJson) {
 TEST_F(KalvlogOptions, PrintsAFaultAndStillEndsWithThree) {
   ProcessRun text = run({"--print=text"}, {"PAL_COM1=sim:none"});
   EXPECT_EQ(text.exitStatus, 3);
-  EXPECT_TRUE(std::regex_match(text.out, std::regex(R"([0-9-]{10}T[0-9:]{8}Z fault\n)"))) << text.out;
+  EXPECT_TRUE(std::regex_match(text.out, std::regex(R"([0-9-]{10}T[0-9:]{8}Z fault\n)")))
+      << text.out;
   ProcessRun json = run({"--print=json", "--name", "x"}, {"PAL_COM1=sim:none"});
   EXPECT_EQ(json.exitStatus, 3);
-  EXPECT_NE(json.out.find(R"("name":"x","celsius":null,"kelvin":null,"fahrenheit":null,"status":"fault"})"),
+  EXPECT_NE(json.out.find(
+                R"("name":"x","celsius":null,"kelvin":null,"fahrenheit":null,"status":"fault"})"),
             std::string::npos)
       << json.out;
   EXPECT_EQ(ReadFileBytes(work.dir.file("temperat.dat")), "");
@@ -138,7 +140,8 @@ TEST_F(KalvlogOptions, AnOutputOptionKeepsTheScreenOutOfTheTerminal) {
   EXPECT_NE(drawn.out.find('\x1b'), std::string::npos) << "the plain run drew nothing here";
   ProcessRun printed = inTerminal("--print");
   ASSERT_EQ(printed.exitStatus, 0) << printed.err;
-  EXPECT_TRUE(std::regex_match(printed.out, std::regex(R"([0-9-]{10}T[0-9:]{8}Z 20\.0 \xC2\xB0C\r\n)")))
+  EXPECT_TRUE(
+      std::regex_match(printed.out, std::regex(R"([0-9-]{10}T[0-9:]{8}Z 20\.0 \xC2\xB0C\r\n)")))
       << printed.out;
 }
 

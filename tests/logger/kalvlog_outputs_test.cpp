@@ -2,7 +2,6 @@
 // kalvlog and kalvex: the journal, the metrics file, and what a failed
 // output does to the others and to the exit status.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,7 +36,8 @@ class Outputs : public ::testing::Test {
     for (const auto& entry : std::filesystem::directory_iterator(work.dir.path())) {
       std::string name = entry.path().filename().string();
       if (FileExists(std::string(KALVEX_WORKDIR_SOURCE) + "/" + name)) continue;
-      if (std::find(expected.begin(), expected.end(), name) == expected.end()) stray.push_back(name);
+      if (std::find(expected.begin(), expected.end(), name) == expected.end())
+        stray.push_back(name);
     }
     return stray;
   }
@@ -46,9 +46,9 @@ class Outputs : public ::testing::Test {
 TEST_F(Outputs, JournalHasAHeaderThenALinePerReadingFaultsIncluded) {
   ASSERT_EQ(log({"--journal", "j.csv", "--name", "lab", "-d", "sim:25"}).exitStatus, 0);
   ASSERT_EQ(log({"--journal", "j.csv", "--name", "lab"}, {"PAL_COM1=sim:none"}).exitStatus, 3);
-  EXPECT_TRUE(std::regex_match(file("j.csv"),
-                               std::regex(std::string(Header) + Stamp + ",lab,24\\.99,298\\.14,76\\.98,ok\n" +
-                                          Stamp + ",lab,,,,fault\n")))
+  EXPECT_TRUE(std::regex_match(
+      file("j.csv"), std::regex(std::string(Header) + Stamp + ",lab,24\\.99,298\\.14,76\\.98,ok\n" +
+                                Stamp + ",lab,,,,fault\n")))
       << file("j.csv");
   EXPECT_EQ(file("temperat.dat"), "25.0 \r\n");
 }
@@ -57,9 +57,11 @@ TEST_F(Outputs, JournalFromTheSettingsAndTheOptionOverIt) {
   addJournalSection("cfg.csv");
   ASSERT_EQ(log({"--name", "a"}).exitStatus, 0);
   ASSERT_EQ(log({"--journal", "option.csv", "--name", "b"}).exitStatus, 0);
-  EXPECT_TRUE(std::regex_match(file("cfg.csv"), std::regex(std::string(Header) + Stamp + ",a,.*,ok\n")))
+  EXPECT_TRUE(
+      std::regex_match(file("cfg.csv"), std::regex(std::string(Header) + Stamp + ",a,.*,ok\n")))
       << file("cfg.csv");
-  EXPECT_TRUE(std::regex_match(file("option.csv"), std::regex(std::string(Header) + Stamp + ",b,.*,ok\n")))
+  EXPECT_TRUE(
+      std::regex_match(file("option.csv"), std::regex(std::string(Header) + Stamp + ",b,.*,ok\n")))
       << file("option.csv");
   EXPECT_EQ(file("temperat.dat"), "20.0 \r\n20.0 \r\n");
 }
@@ -85,7 +87,8 @@ TEST_F(Outputs, RunsStartedTogetherShareOneHeader) {
     EXPECT_TRUE(std::regex_match(file(name), std::regex(std::string(Header) + "(" + line + "){4}")))
         << file(name);
   }
-  EXPECT_EQ(strayFiles({}).size(), static_cast<size_t>(Rounds) + 1);  // the journals and temperat.dat
+  EXPECT_EQ(strayFiles({}).size(),
+            static_cast<size_t>(Rounds) + 1);  // the journals and temperat.dat
 }
 
 TEST_F(Outputs, KalvexJournalsEachTemperatureReading) {
@@ -96,7 +99,8 @@ TEST_F(Outputs, KalvexJournalsEachTemperatureReading) {
   ProcessRun r = work.run(KALVEX_PROGRAM, "F3\nF4\nF10\n");
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   std::string line = Stamp + ",[A-Za-z0-9_-]+,19\\.98,293\\.13,67\\.96,ok\n";
-  EXPECT_TRUE(std::regex_match(file("k.csv"), std::regex(std::string(Header) + "(" + line + "){4}")))
+  EXPECT_TRUE(
+      std::regex_match(file("k.csv"), std::regex(std::string(Header) + "(" + line + "){4}")))
       << file("k.csv");
   EXPECT_EQ(file("temperat.dat"), "1 20.0 \r\n2 20.0 \r\n3 20.0 \r\n");
 }
@@ -112,16 +116,20 @@ TEST_F(Outputs, KalvexNamesAJournalItCannotWrite) {
   addJournalSection("no-such-dir/k.csv");
   ProcessRun r = work.run(KALVEX_PROGRAM, "F3\nF3\nF10\n");
   EXPECT_EQ(r.exitStatus, 0);
-  EXPECT_EQ(r.err, "kalvex: cannot write the journal no-such-dir/k.csv: No such file or directory\n");
+  EXPECT_EQ(r.err,
+            "kalvex: cannot write the journal no-such-dir/k.csv: No such file or directory\n");
 }
 
 TEST_F(Outputs, MetricsFileIsReplacedWholeWithModeSixFourFour) {
   WriteFileBytes(work.dir.file("m.prom"), "old\n");
   ASSERT_EQ(log({"--textfile", "m.prom", "--name", "lab"}).exitStatus, 0);
   std::string metrics = file("m.prom");
-  EXPECT_NE(metrics.find("\nkalvex_temperature_celsius{sensor=\"lab\"} 19.98\n"), std::string::npos) << metrics;
+  EXPECT_NE(metrics.find("\nkalvex_temperature_celsius{sensor=\"lab\"} 19.98\n"), std::string::npos)
+      << metrics;
   EXPECT_NE(metrics.find("\nkalvex_sensor_up{sensor=\"lab\"} 1\n"), std::string::npos);
-  EXPECT_TRUE(std::regex_search(metrics, std::regex("\nkalvex_last_reading_timestamp_seconds\\{sensor=\"lab\"\\} [0-9]{10}\n")));
+  EXPECT_TRUE(std::regex_search(
+      metrics,
+      std::regex("\nkalvex_last_reading_timestamp_seconds\\{sensor=\"lab\"\\} [0-9]{10}\n")));
   EXPECT_EQ(metrics.find("old"), std::string::npos);
   struct stat status {};
   ASSERT_EQ(stat(work.dir.file("m.prom").c_str(), &status), 0);
@@ -158,10 +166,13 @@ class OutputFailure : public Outputs, public ::testing::WithParamInterface<Failu
 TEST_P(OutputFailure, EveryOtherOutputIsWritten) {
   const FailureCase& c = GetParam();
   work.setSetting("Filename", c.dataFile);
-  ProcessRun r = log({"--textfile", "no-such-dir/m.prom", "--journal", "j.csv", "--print", "-d", c.device});
+  ProcessRun r =
+      log({"--textfile", "no-such-dir/m.prom", "--journal", "j.csv", "--print", "-d", c.device});
   EXPECT_EQ(r.exitStatus, c.status) << r.err;
-  EXPECT_NE(r.err.find("kalvlog: cannot write the metrics file no-such-dir/m.prom: No such file or directory\n"),
-            std::string::npos)
+  EXPECT_NE(
+      r.err.find(
+          "kalvlog: cannot write the metrics file no-such-dir/m.prom: No such file or directory\n"),
+      std::string::npos)
       << r.err;
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
   const std::string journal = file("j.csv");

@@ -3,7 +3,6 @@
 // Prometheus server scraping it, and a mosquitto broker with a password file
 // and a TLS listener.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <chrono>
@@ -36,16 +35,18 @@ class Engines : public ::testing::Test {
 TEST_F(Engines, NodeExporterServesTheReadingAndTheFault) {
   TempDir textfiles;
   int port = FreeLoopbackPort();
-  EngineProcess exporter({"prometheus-node-exporter", "--web.listen-address=127.0.0.1:" + std::to_string(port),
-                          "--collector.disable-defaults", "--collector.textfile",
-                          "--collector.textfile.directory=" + textfiles.path()},
-                         work.dir.file("exporter.log"));
+  EngineProcess exporter(
+      {"prometheus-node-exporter", "--web.listen-address=127.0.0.1:" + std::to_string(port),
+       "--collector.disable-defaults", "--collector.textfile",
+       "--collector.textfile.directory=" + textfiles.path()},
+      work.dir.file("exporter.log"));
   ASSERT_TRUE(PortAnswers(port, 20)) << ReadFileBytes(work.dir.file("exporter.log"));
   const std::string prom = textfiles.file("kalvex.prom");
 
   ASSERT_EQ(log({"--textfile", prom, "--name", "lab", "-d", "sim:25.5"}).exitStatus, 0);
   std::string metrics = HttpGet(port, "/metrics");
-  EXPECT_NE(metrics.find("\nkalvex_temperature_celsius{sensor=\"lab\"} 25.47\n"), std::string::npos) << metrics;
+  EXPECT_NE(metrics.find("\nkalvex_temperature_celsius{sensor=\"lab\"} 25.47\n"), std::string::npos)
+      << metrics;
   EXPECT_NE(metrics.find("\nkalvex_sensor_up{sensor=\"lab\"} 1\n"), std::string::npos);
   EXPECT_NE(metrics.find("\nnode_textfile_scrape_error 0\n"), std::string::npos);
 
@@ -60,18 +61,19 @@ TEST_F(Engines, NodeExporterServesTheReadingAndTheFault) {
 TEST_F(Engines, PrometheusScrapesTheTemperature) {
   TempDir textfiles;
   int exporterPort = FreeLoopbackPort();
-  EngineProcess exporter({"prometheus-node-exporter",
-                          "--web.listen-address=127.0.0.1:" + std::to_string(exporterPort),
-                          "--collector.disable-defaults", "--collector.textfile",
-                          "--collector.textfile.directory=" + textfiles.path()},
-                         work.dir.file("exporter.log"));
+  EngineProcess exporter(
+      {"prometheus-node-exporter", "--web.listen-address=127.0.0.1:" + std::to_string(exporterPort),
+       "--collector.disable-defaults", "--collector.textfile",
+       "--collector.textfile.directory=" + textfiles.path()},
+      work.dir.file("exporter.log"));
   ASSERT_TRUE(PortAnswers(exporterPort, 20));
   ASSERT_EQ(log({"--textfile", textfiles.file("kalvex.prom"), "--name", "lab"}).exitStatus, 0);
 
   WriteFileBytes(work.dir.file("prometheus.yml"),
                  "global:\n  scrape_interval: 1s\n  evaluation_interval: 1s\n"
                  "scrape_configs:\n  - job_name: kalvex\n    static_configs:\n"
-                 "      - targets: ['127.0.0.1:" + std::to_string(exporterPort) + "']\n");
+                 "      - targets: ['127.0.0.1:" +
+                     std::to_string(exporterPort) + "']\n");
   int port = FreeLoopbackPort();
   EngineProcess prometheus({"prometheus", "--config.file=" + work.dir.file("prometheus.yml"),
                             "--storage.tsdb.path=" + work.dir.file("tsdb"),
@@ -82,8 +84,10 @@ TEST_F(Engines, PrometheusScrapesTheTemperature) {
   std::string answer;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < deadline) {
-    answer = HttpGet(port, "/api/v1/query?query=kalvex_temperature_celsius%7Bsensor%3D%22lab%22%7D");
-    if (std::regex_search(answer, value, std::regex(R"re("value":\[[0-9.]+,"([-0-9.e+]+)"\])re"))) break;
+    answer =
+        HttpGet(port, "/api/v1/query?query=kalvex_temperature_celsius%7Bsensor%3D%22lab%22%7D");
+    if (std::regex_search(answer, value, std::regex(R"re("value":\[[0-9.]+,"([-0-9.e+]+)"\])re")))
+      break;
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
   }
   ASSERT_TRUE(value.size() == 2) << answer << ReadFileBytes(work.dir.file("prometheus.log"));
@@ -112,13 +116,21 @@ class Broker : public Engines {
     ASSERT_EQ(made.exitStatus, 0) << made.err;
     WriteFileBytes(work.dir.file("mosquitto.conf"),
                    // As root mosquitto would become user mosquitto, who cannot read this folder.
-                   "user root\nallow_anonymous false\npassword_file " + dir + "/passwords\n"
-                   "persistence false\n"
-                   "listener " + std::to_string(plainPort) + " 127.0.0.1\n"
-                   "listener " + std::to_string(tlsPort) + " 127.0.0.1\n"
-                   "cafile " + dir + "/ca.pem\ncertfile " + dir + "/server.pem\nkeyfile " + dir + "/server.key\n");
+                   "user root\nallow_anonymous false\npassword_file " + dir +
+                       "/passwords\n"
+                       "persistence false\n"
+                       "listener " +
+                       std::to_string(plainPort) +
+                       " 127.0.0.1\n"
+                       "listener " +
+                       std::to_string(tlsPort) +
+                       " 127.0.0.1\n"
+                       "cafile " +
+                       dir + "/ca.pem\ncertfile " + dir + "/server.pem\nkeyfile " + dir +
+                       "/server.key\n");
     broker = std::make_unique<EngineProcess>(
-        std::vector<std::string>{"mosquitto", "-c", work.dir.file("mosquitto.conf")}, work.dir.file("broker.log"));
+        std::vector<std::string>{"mosquitto", "-c", work.dir.file("mosquitto.conf")},
+        work.dir.file("broker.log"));
     ASSERT_TRUE(PortAnswers(plainPort, 20) && PortAnswers(tlsPort, 20))
         << ReadFileBytes(work.dir.file("broker.log"));
   }
@@ -127,10 +139,23 @@ class Broker : public Engines {
   std::string retained(const std::string& name, int seconds = 5) {
     ProcessPlan plan;
     plan.program = "/usr/bin/mosquitto_sub";
-    plan.args = {"-h", "127.0.0.1", "-p", std::to_string(plainPort), "-u", "alice", "-P", "open sesame",
-                 "-t", "kalvex/" + name + "/state",
-                 "-t", "homeassistant/sensor/kalvex_" + name + "/temperature/config",
-                 "-v", "-C", "2", "-W", std::to_string(seconds)};
+    plan.args = {"-h",
+                 "127.0.0.1",
+                 "-p",
+                 std::to_string(plainPort),
+                 "-u",
+                 "alice",
+                 "-P",
+                 "open sesame",
+                 "-t",
+                 "kalvex/" + name + "/state",
+                 "-t",
+                 "homeassistant/sensor/kalvex_" + name + "/temperature/config",
+                 "-v",
+                 "-C",
+                 "2",
+                 "-W",
+                 std::to_string(seconds)};
     plan.timeoutSeconds = 20;
     return RunProcess(plan).out;
   }
@@ -140,22 +165,27 @@ class Broker : public Engines {
   }
 };
 
-const std::vector<std::string> GoodEnv = {"KALVEX_MQTT_USERNAME=alice", "KALVEX_MQTT_PASSWORD=open sesame"};
+const std::vector<std::string> GoodEnv = {"KALVEX_MQTT_USERNAME=alice",
+                                          "KALVEX_MQTT_PASSWORD=open sesame"};
 
 TEST_F(Broker, RetainsTheStateAndHomeAssistantsDiscovery) {
-  ProcessRun r = log({"--mqtt", "mqtt://127.0.0.1:" + std::to_string(plainPort), "--name", "lab", "-d", "sim:25"},
-                     GoodEnv);
+  ProcessRun r = log(
+      {"--mqtt", "mqtt://127.0.0.1:" + std::to_string(plainPort), "--name", "lab", "-d", "sim:25"},
+      GoodEnv);
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_EQ(r.err, "");
   std::string messages = retained("lab");
   EXPECT_TRUE(std::regex_search(
-      messages, std::regex(R"(kalvex/lab/state \{"time":"[0-9-]{10}T[0-9:]{8}Z","name":"lab","celsius":24\.99,)"
-                           R"("kelvin":298\.14,"fahrenheit":76\.98,"status":"ok"\}\n)")))
+      messages,
+      std::regex(
+          R"(kalvex/lab/state \{"time":"[0-9-]{10}T[0-9:]{8}Z","name":"lab","celsius":24\.99,)"
+          R"("kelvin":298\.14,"fahrenheit":76\.98,"status":"ok"\}\n)")))
       << messages;
   EXPECT_NE(messages.find(
                 "homeassistant/sensor/kalvex_lab/temperature/config {\"name\":\"Temperature\","
                 "\"unique_id\":\"kalvex_lab_temperature\",\"state_topic\":\"kalvex/lab/state\","
-                "\"device_class\":\"temperature\",\"unit_of_measurement\":\"\xC2\xB0" "C\","
+                "\"device_class\":\"temperature\",\"unit_of_measurement\":\"\xC2\xB0"
+                "C\","
                 "\"value_template\":\"{{ value_json.celsius }}\",\"state_class\":\"measurement\","
                 "\"device\":{\"identifiers\":[\"kalvex_lab\"],\"name\":\"Kalvex lab\","
                 "\"manufacturer\":\"Kalvex\",\"model\":\"kalvlog\"}}\n"),
@@ -168,14 +198,15 @@ TEST_F(Broker, PublishesAFaultAsSuch) {
   ProcessRun r = log({"--mqtt", "mqtt://127.0.0.1:" + std::to_string(plainPort), "--name", "lab"},
                      {GoodEnv[0], GoodEnv[1], "PAL_COM1=sim:none"});
   EXPECT_EQ(r.exitStatus, 3);
-  EXPECT_NE(retained("lab").find("\"celsius\":null,\"kelvin\":null,\"fahrenheit\":null,\"status\":\"fault\"}"),
+  EXPECT_NE(retained("lab").find(
+                "\"celsius\":null,\"kelvin\":null,\"fahrenheit\":null,\"status\":\"fault\"}"),
             std::string::npos);
 }
 
 TEST_F(Broker, TlsWithTheTestCaAndACredentialsFile) {
   writeCredentials("alice\nopen sesame\n", 0600);
-  ProcessRun r = log({"--mqtt", "mqtts://127.0.0.1:" + std::to_string(tlsPort), "--mqtt-cafile", "ca.pem",
-                      "--mqtt-credentials", "credentials", "--name", "secure"});
+  ProcessRun r = log({"--mqtt", "mqtts://127.0.0.1:" + std::to_string(tlsPort), "--mqtt-cafile",
+                      "ca.pem", "--mqtt-credentials", "credentials", "--name", "secure"});
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_NE(retained("secure").find("kalvex/secure/state {"), std::string::npos);
 }
@@ -189,16 +220,20 @@ struct BrokerFailure {
   std::vector<std::string> env;
   std::string credentials;  // written with mode `mode` and named when not empty
   mode_t mode;
-  std::string message;      // a part of the message on stderr
+  std::string message;  // a part of the message on stderr
 };
 
 class BrokerRefuses : public Broker, public ::testing::WithParamInterface<BrokerFailure> {};
 
 TEST_P(BrokerRefuses, EndsWithFiveAfterTheOtherOutputs) {
   const BrokerFailure& c = GetParam();
-  std::vector<std::string> args = {"--mqtt", (c.tls ? "mqtts://127.0.0.1:" : "mqtt://127.0.0.1:") +
-                                                 std::to_string(c.tls ? tlsPort : plainPort),
-                                   "--name", "lab", "--journal", "j.csv"};
+  std::vector<std::string> args = {"--mqtt",
+                                   (c.tls ? "mqtts://127.0.0.1:" : "mqtt://127.0.0.1:") +
+                                       std::to_string(c.tls ? tlsPort : plainPort),
+                                   "--name",
+                                   "lab",
+                                   "--journal",
+                                   "j.csv"};
   if (c.cafile) args.insert(args.end(), {"--mqtt-cafile", "ca.pem"});
   if (!c.credentials.empty()) {
     writeCredentials(c.credentials, c.mode);
@@ -216,14 +251,31 @@ TEST_P(BrokerRefuses, EndsWithFiveAfterTheOtherOutputs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, BrokerRefuses,
-    ::testing::Values(
-        BrokerFailure{"WrongPassword", false, false, {"KALVEX_MQTT_USERNAME=alice", "KALVEX_MQTT_PASSWORD=guess"},
-                      "", 0, "refused the connection: Connection Refused: not authorised"},
-        BrokerFailure{"NoCredentials", false, false, {}, "", 0, "refused the connection"},
-        BrokerFailure{"UntrustedCertificate", true, false, GoodEnv, "", 0, "certificate verify failed"},
-        BrokerFailure{"CredentialsOthersMayRead", false, false, {}, "alice\nopen sesame\n", 0644,
-                      "the credentials credentials may be read by others"},
-        BrokerFailure{"CredentialsWithoutUser", false, false, {}, "\n", 0600, "no user in the credentials"}),
+    ::testing::Values(BrokerFailure{"WrongPassword",
+                                    false,
+                                    false,
+                                    {"KALVEX_MQTT_USERNAME=alice", "KALVEX_MQTT_PASSWORD=guess"},
+                                    "",
+                                    0,
+                                    "refused the connection: Connection Refused: not authorised"},
+                      BrokerFailure{
+                          "NoCredentials", false, false, {}, "", 0, "refused the connection"},
+                      BrokerFailure{"UntrustedCertificate", true, false, GoodEnv, "", 0,
+                                    "certificate verify failed"},
+                      BrokerFailure{"CredentialsOthersMayRead",
+                                    false,
+                                    false,
+                                    {},
+                                    "alice\nopen sesame\n",
+                                    0644,
+                                    "the credentials file credentials may be read by others"},
+                      BrokerFailure{"CredentialsWithoutUser",
+                                    false,
+                                    false,
+                                    {},
+                                    "\n",
+                                    0600,
+                                    "no user in the credentials file credentials"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Engines, NoBrokerListening) {
@@ -240,7 +292,8 @@ TEST_F(Engines, LoadsTheBrokerLibraryOnlyForMqtt) {
   ProcessRun plain = log({"--print"}, {"LD_DEBUG=libs"});
   ASSERT_EQ(plain.exitStatus, 0);
   EXPECT_EQ(plain.err.find("libmosquitto"), std::string::npos);
-  ProcessRun mqtt = log({"--mqtt", "mqtt://127.0.0.1:" + std::to_string(FreeLoopbackPort())}, {"LD_DEBUG=libs"});
+  ProcessRun mqtt =
+      log({"--mqtt", "mqtt://127.0.0.1:" + std::to_string(FreeLoopbackPort())}, {"LD_DEBUG=libs"});
   EXPECT_NE(mqtt.err.find("libmosquitto.so.1"), std::string::npos);
 }
 
