@@ -1,5 +1,6 @@
 // kalvlog: one reading per start, appended to the data file; for a
-// scheduler, so it reads no key and waits for nothing.
+// scheduler, so it reads no key and waits for nothing. Its options send the
+// same reading further once the screen is closed.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

@@ -17,6 +17,9 @@ lines=$(cat "$work/temperat.dat")
 [ "$lines" = $'20.0 \r' ] || { echo "kalvlog wrote: $lines"; exit 1; }
 out=$(printf 'C\n20\n5000\n40\n2500\n' | /usr/bin/kalvcal)
 grep -q '^m=3.181543e+03$' <<<"$out" || { echo "kalvcal printed: $out"; exit 1; }
+json=$(/usr/bin/kalvlog -C "$work" -d sim:20 --name pkg --print=json </dev/null)
+grep -q '"name":"pkg","celsius":19.98,' <<<"$json" || { echo "kalvlog --print=json printed: $json"; exit 1; }
+ls /usr/share/doc/kalvex/monitoring.md >/dev/null
 for page in man1/kalvex.1 man1/kalvlog.1 man1/kalvcal.1 man5/kalvex.cfg.5; do
   ls /usr/share/man/$page* >/dev/null
 done
