@@ -2,8 +2,12 @@
 // and free ports in the test's folder: node_exporter's textfile collector, a
 // Prometheus server scraping it, and a mosquitto broker with a password file
 // and a TLS listener.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <regex>
@@ -285,6 +289,29 @@ TEST_F(Engines, NoBrokerListening) {
   EXPECT_EQ(r.err, "kalvlog: MQTT: cannot reach the broker 127.0.0.1:" + std::to_string(port) +
                        ": Connection refused\n");
   EXPECT_NE(r.out.find(" 20.0 "), std::string::npos);
+}
+
+// A port that takes the connection but never answers, as a hung broker
+// does: kalvlog gives up within its time and says so.
+TEST_F(Engines, SilentBrokerIsGivenUp) {
+  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+  auto start = std::chrono::steady_clock::now();
+  ProcessRun r = log({"--mqtt", "mqtt://127.0.0.1:" + port, "--journal", "j.csv"});
+  auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  close(listener);
+  EXPECT_EQ(r.exitStatus, 5);
+  EXPECT_EQ(r.err,
+            "kalvlog: MQTT: cannot reach the broker 127.0.0.1:" + port + ": no answer in 10 s\n");
+  EXPECT_LT(seconds, 30);
+  EXPECT_NE(ReadFileBytes(work.dir.file("j.csv")).find(",ok\n"), std::string::npos);
 }
 
 // The broker library is loaded only for --mqtt, as the loader reports.
