@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// A socket listening on 127.0.0.1 at a free port, which goes to `port`;
+// it accepts nothing itself, so connections wait in its backlog. -1 on failure.
+int LoopbackListener(int* port);
 // A port on 127.0.0.1 that nothing listens on just now.
 int FreeLoopbackPort();
 // True once 127.0.0.1:port accepts a connection, polled for at most `seconds`.

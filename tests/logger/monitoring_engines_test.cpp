@@ -294,15 +294,10 @@ TEST_F(Engines, NoBrokerListening) {
 // A port that takes the connection but never answers, as a hung broker
 // does: kalvlog gives up within its time and says so.
 TEST_F(Engines, SilentBrokerIsGivenUp) {
-  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 4), 0);
-  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  const std::string port = std::to_string(ntohs(address.sin_port));
+  int portNumber = -1;
+  int listener = LoopbackListener(&portNumber);
+  ASSERT_GE(listener, 0);
+  const std::string port = std::to_string(portNumber);
   auto start = std::chrono::steady_clock::now();
   ProcessRun r = log({"--mqtt", "mqtt://127.0.0.1:" + port, "--journal", "j.csv"});
   auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
