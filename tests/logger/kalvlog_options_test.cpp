@@ -1,4 +1,4 @@
-// kalvlog's command line as a real process: help and version touch nothing,
+// The programs' command lines as real processes: help and version touch nothing,
 // a bad argument ends with 2, -C and -d, the printed reading, and the rule
 // that an output option keeps the screen away from a terminal.
 #include <gtest/gtest.h>
@@ -31,44 +31,65 @@ class KalvlogOptions : public ::testing::Test {
 };
 
 struct QuietCase {
+  const char* program;  // its path; its name is the file name
   std::vector<std::string> args;
   int status;
   std::string outStart;  // what stdout starts with
 };
 
-class KalvlogAnswersWithoutReading : public KalvlogOptions,
-                                     public ::testing::WithParamInterface<QuietCase> {};
+class ProgramAnswersWithoutWork : public ::testing::TestWithParam<QuietCase> {
+ protected:
+  WorkdirRun work;
+};
 
 // Help, version and every refusal: no screen (no snapshot), no reading (the
-// sensor would fail), no file made.
-TEST_P(KalvlogAnswersWithoutReading, TouchesNothing) {
+// sensor would fail), no dialogue (kalvcal would ask), no file made.
+TEST_P(ProgramAnswersWithoutWork, TouchesNothing) {
+  const QuietCase& c = GetParam();
+  const std::string name = std::filesystem::path(c.program).filename().string();
   std::string before = Listing(work.dir.path());
-  ProcessRun r = run(GetParam().args, {"PAL_COM1=sim:none", "PAL_SNAPSHOT=snap.pbm"});
-  EXPECT_EQ(r.exitStatus, GetParam().status) << r.err;
-  EXPECT_EQ(r.out.compare(0, GetParam().outStart.size(), GetParam().outStart), 0) << r.out;
-  if (GetParam().status == 0) {
+  ProcessRun r = work.run(c.program, "F3\nC\n20\n5000\n40\n2500\n",
+                          {"PAL_COM1=sim:none", "PAL_SNAPSHOT=snap.pbm"}, c.args);
+  EXPECT_EQ(r.exitStatus, c.status) << r.err;
+  EXPECT_EQ(r.out.compare(0, c.outStart.size(), c.outStart), 0) << r.out;
+  if (c.status == 0) {
     EXPECT_EQ(r.err, "");
   } else {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(r.err.compare(0, 9, "kalvlog: "), 0) << r.err;
+    EXPECT_EQ(r.err.compare(0, name.size() + 2, name + ": "), 0) << r.err;
   }
   EXPECT_EQ(Listing(work.dir.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Arguments, KalvlogAnswersWithoutReading,
+    Arguments, ProgramAnswersWithoutWork,
     ::testing::Values(
-        QuietCase{{"-h"}, 0, "Usage: kalvlog"}, QuietCase{{"--help"}, 0, "Usage: kalvlog"},
-        QuietCase{{"--print", "--help"}, 0, "Usage: kalvlog"}, QuietCase{{"-V"}, 0, "kalvlog 1."},
-        QuietCase{{"--version"}, 0, "kalvlog 1."}, QuietCase{{"--bogus"}, 2, ""},
-        QuietCase{{"reading"}, 2, ""}, QuietCase{{"--print=xml"}, 2, ""},
-        QuietCase{{"--name", "a/b"}, 2, ""}, QuietCase{{"--name", ""}, 2, ""},
-        QuietCase{{"--name", std::string(65, 'n')}, 2, ""}, QuietCase{{"--journal"}, 2, ""},
-        QuietCase{{"--mqtt", "http://127.0.0.1"}, 2, ""},
-        QuietCase{{"--mqtt", "mqtt://127.0.0.1:70000"}, 2, ""},
-        QuietCase{{"--mqtt", "mqtt://"}, 2, ""}, QuietCase{{"--mqtt-cafile", "ca.pem"}, 2, ""},
-        QuietCase{{"-C", "no-such-dir"}, 2, ""}));
+        QuietCase{KALVLOG_PROGRAM, {"-h"}, 0, "Usage: kalvlog"},
+        QuietCase{KALVLOG_PROGRAM, {"--help"}, 0, "Usage: kalvlog"},
+        QuietCase{KALVLOG_PROGRAM, {"--print", "--help"}, 0, "Usage: kalvlog"},
+        QuietCase{KALVLOG_PROGRAM, {"-V"}, 0, "kalvlog 1."},
+        QuietCase{KALVLOG_PROGRAM, {"--version"}, 0, "kalvlog 1."},
+        QuietCase{KALVLOG_PROGRAM, {"--bogus"}, 2, ""},
+        QuietCase{KALVLOG_PROGRAM, {"reading"}, 2, ""},
+        QuietCase{KALVLOG_PROGRAM, {"--print=xml"}, 2, ""},
+        QuietCase{KALVLOG_PROGRAM, {"--name", "a/b"}, 2, ""},
+        QuietCase{KALVLOG_PROGRAM, {"--name", ""}, 2, ""},
+        QuietCase{KALVLOG_PROGRAM, {"--name", std::string(65, 'n')}, 2, ""},
+        QuietCase{KALVLOG_PROGRAM, {"--journal"}, 2, ""},
+        QuietCase{KALVLOG_PROGRAM, {"--mqtt", "http://127.0.0.1"}, 2, ""},
+        QuietCase{KALVLOG_PROGRAM, {"--mqtt", "mqtt://127.0.0.1:70000"}, 2, ""},
+        QuietCase{KALVLOG_PROGRAM, {"--mqtt", "mqtt://"}, 2, ""},
+        QuietCase{KALVLOG_PROGRAM, {"--mqtt-cafile", "ca.pem"}, 2, ""},
+        QuietCase{KALVLOG_PROGRAM, {"-C", "no-such-dir"}, 2, ""},
+        QuietCase{KALVEX_PROGRAM, {"-h"}, 0, "Usage: kalvex"},
+        QuietCase{KALVEX_PROGRAM, {"--version"}, 0, "kalvex 1."},
+        QuietCase{KALVEX_PROGRAM, {"--bogus"}, 2, ""},
+        QuietCase{KALVEX_PROGRAM, {"F3"}, 2, ""},
+        QuietCase{KALVCAL_PROGRAM, {"--help"}, 0, "Usage: kalvcal"},
+        QuietCase{KALVCAL_PROGRAM, {"-V"}, 0, "kalvcal 1."},
+        QuietCase{KALVCAL_PROGRAM, {"-x"}, 2, ""},
+        QuietCase{KALVCAL_PROGRAM, {"C"}, 2, ""}));
 
 TEST_F(KalvlogOptions, WorksInTheFolderOfDashCWithTheDeviceOfDashD) {
   TempDir elsewhere;
