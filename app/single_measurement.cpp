@@ -1,6 +1,7 @@
 #include "app/single_measurement.h"
 
 #include "app/main_screen.h"
+#include "app/reading_journal.h"
 #include "sensor/sensor.h"
 
 void TakeReading(AppState& state) {
@@ -13,6 +14,7 @@ void TakeReading(AppState& state) {
   state.LastReading = MakeReading(value);
   state.HaveReading = true;
   state.LastReadingIsFault = fault;
+  JournalReading(state.LastReading, fault, state.settings.ShowTime);
 }
 
 void RunSingleMeasurement(AppState& state) {

@@ -3,7 +3,7 @@
 // calibration constants m and b for section Physics of kalvex.cfg.
 //
 // Exit status: 0 values printed; 1 equal temperatures (or a temperature of
-// 0 K), nothing printed; 3 an entry was not a number, its value and every
+// 0 K), nothing printed; 2 an unknown argument; 3 an entry was not a number, its value and every
 // later one taken as not-a-number; 4 a time was 0 or below, or m or b is not
 // a finite number.
 #include <cmath>
@@ -13,6 +13,7 @@
 
 #include "calibrate/calibration.h"
 #include "calibrate/console_reading.h"
+#include "command_line/command_line.h"
 
 namespace {
 
@@ -61,13 +62,40 @@ void AnnounceUnit(TemperatureUnit unit) {
 // it; the output always reads "nan".
 double Printable(double value) { return std::isnan(value) ? std::fabs(value) : value; }
 
+const ProgramInfo Program = {
+    "kalvcal",
+    "Usage: kalvcal\n"
+    "Derives the calibration constants m and b of kalvex.cfg from two reference\n"
+    "points: a known temperature and the normalised time kalvex shows for it in\n"
+    "calibration mode. Asks for the unit (C or F; any other answer is kelvin),\n"
+    "both temperatures and both times on standard input.\n"
+    "\n"
+    "  -h, --help     show this help and end\n"
+    "  -V, --version  show the version and end\n"
+    "\n"
+    "Exit status: 0 values printed; 1 equal temperatures; 2 an unknown argument;\n"
+    "3 an entry was not a number; 4 the values are not usable.\n"};
+
+// Only "C" and "F" convert: a lower-case answer is taken as kelvin, as it
+// always was, but the user is told, since it is rarely what was meant.
+void HintAtLowerCaseUnit(const std::string& answer) {
+  if (answer == "c" || answer == "f")
+    std::fprintf(stderr, "kalvcal: only C and F (capitals) convert; \"%s\" is taken as kelvin\n",
+                 answer.c_str());
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  int foundCount = 0;
+  const int status = ReadCommandLine(argc, argv, Program, nullptr, 0, nullptr, &foundCount);
+  if (status != ProgramRunsOn) return status;
   std::fputs("\n\n\n", stdout);
   std::fputs("Kalvex Calibration\n\n", stdout);
   Ask("Please enter the dimension of your measured temperature (C or F): ");
-  const TemperatureUnit unit = UnitFromAnswer(ReadWord(stdin));
+  const std::string answer = ReadWord(stdin);
+  HintAtLowerCaseUnit(answer);
+  const TemperatureUnit unit = UnitFromAnswer(answer);
 
   double temperature1;
   double time1;

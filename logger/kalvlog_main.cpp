@@ -1,5 +1,6 @@
 // kalvlog: one reading per start, appended to the data file; for a
-// scheduler, so it reads no key and waits for nothing.
+// scheduler, so it reads no key and waits for nothing. Its options send the
+// same reading further once the screen is closed.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,18 +8,27 @@
 
 #include "app/data_file.h"
 #include "app/main_screen.h"
+#include "app/reading_record.h"
+#include "command_line/command_line.h"
+#include "logger/logger_options.h"
+#include "logger/reading_outputs.h"
 #include "sensor/sensor.h"
 #include "settings/settings_store.h"
 
 namespace {
 
 // A scheduler sees these; the reasons go to stderr once the screen is back.
+// A fault outranks a lost data-file line, which outranks a failed output.
 constexpr int SensorFaultStatus = 3;
 constexpr int DataFileStatus = 4;
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  static LoggerOptions options;
+  int status = ReadLoggerOptions(argc, argv, options);
+  if (status == ProgramRunsOn) status = ApplyLoggerOptions(options);
+  if (status != ProgramRunsOn) return status;
   static ScreenImages images;
   static SettingsValues settings;
   static ReadingTexts texts;
@@ -38,6 +48,7 @@ int main() {
   DischargeSensor();
   bool fault = false;
   Reading reading = MakeReading(MeasureTemperature(settings.m, settings.b, 0, &fault));
+  const ReadingRecord record = RecordReading(reading, fault, options.name);
   ShowReadingTexts(reading, 0, ReadingRightBesidePanel, texts);
   DischargeSensor();
   DrawThermometerBar(reading.value, true, false);
@@ -57,8 +68,10 @@ int main() {
   }
 
   std::string fileName = settings.Filename ? settings.Filename : "";
+  const std::string journal = LoggerJournal(options);
   SettingsDiscard();
   ScreenClose(ScreenGraphicsMode);
+  const int outputStatus = WriteReadingOutputs(options, record, journal);
   if (fault) {
     std::fprintf(stderr, "kalvlog: the sensor did not answer; no line written\n");
     return SensorFaultStatus;
@@ -71,5 +84,5 @@ int main() {
                    std::strerror(fileError));
     return DataFileStatus;
   }
-  return 0;
+  return outputStatus;
 }

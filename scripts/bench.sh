@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds an optimised tree and runs every benchmark, printing each figure
-# against its bound: whole-process costs, the simulated poll, the terminal
-# redraw and the settings store.
+# against its bound: whole-process costs (kalvlog's outputs and a publish to
+# a loopback mosquitto among them), the simulated poll, the terminal redraw
+# and the settings store.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build/bench

@@ -27,6 +27,9 @@ for file in man/man1/kalvex.1.gz man/man1/kalvlog.1.gz man/man1/kalvcal.1.gz \
   [ -s "/usr/share/$file" ] || { echo "missing: /usr/share/$file"; exit 1; }
   [[ $file != *.gz ]] || gzip -t "/usr/share/$file"
 done
+json=$(/usr/bin/kalvlog -C "$work" -d sim:20 --name pkg --print=json </dev/null)
+grep -q '"name":"pkg","celsius":19.98,' <<<"$json" || { echo "kalvlog --print=json printed: $json"; exit 1; }
+[ -s /usr/share/doc/kalvex/monitoring.md ] || { echo "missing: /usr/share/doc/kalvex/monitoring.md"; exit 1; }
 # The shipped units must load: systemd checks their syntax, the program they
 # start and the man page they name.
 systemd-analyze verify /usr/share/doc/kalvex/examples/kalvlog.service \

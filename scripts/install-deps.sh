@@ -7,10 +7,12 @@
 set -euo pipefail
 
 # Building and running: compiler and build tools, the libraries kalvex links or
-# opens, gnuplot for the plot after a series.
+# opens (kalvlog --mqtt opens libmosquitto at run time), gnuplot for the plot
+# after a series.
 build_packages=(
   cmake g++ make pkg-config
   libpng-dev libncurses-dev libsdl2-dev
+  libmosquitto-dev
   gnuplot-nox
 )
 
@@ -22,6 +24,10 @@ test_packages=(
   libx11-dev xvfb xdotool x11-apps tmux util-linux
   clang libclang-rt-14-dev
   dpkg-dev file lintian systemd
+  # kalvlog's monitoring outputs: the tests start their own broker,
+  # node_exporter and Prometheus on loopback and free ports (never the
+  # services a package may start by itself).
+  mosquitto mosquitto-clients prometheus-node-exporter prometheus openssl
 )
 
 packages=("${build_packages[@]}")

@@ -2,6 +2,9 @@
 // memory: start-up cost is what a scheduler and a user feel.
 //
 //   process_bench KALVEX KALVLOG WORKDIR
+//
+// The logger's outputs are timed too; a --mqtt publish goes to a mosquitto
+// started here on a free loopback port.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/logger/engine_processes.h"
+
 namespace {
 
 struct RunCost {
@@ -21,7 +26,13 @@ struct RunCost {
   long peakKilobytes;
 };
 
-RunCost RunOnce(const std::string& program, const std::string& input) {
+RunCost RunOnce(const std::string& program, const std::string& input,
+                const std::vector<std::string>& args) {
+  std::vector<std::string> store{program};
+  store.insert(store.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : store) argv.push_back(a.data());
+  argv.push_back(nullptr);
   int in[2];
   if (pipe(in) != 0) std::exit(2);
   auto start = std::chrono::steady_clock::now();
@@ -33,7 +44,7 @@ RunCost RunOnce(const std::string& program, const std::string& input) {
     int devnull = open("/dev/null", O_WRONLY);
     dup2(devnull, 1);
     dup2(devnull, 2);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   close(in[0]);
@@ -51,16 +62,30 @@ RunCost RunOnce(const std::string& program, const std::string& input) {
   return {ms, usage.ru_maxrss};
 }
 
-RunCost Median(const std::string& program, const std::string& input, int runs) {
+RunCost Median(const std::string& program, const std::string& input, int runs,
+               const std::vector<std::string>& args = {}) {
   std::vector<double> times;
   long peak = 0;
   for (int i = 0; i < runs; ++i) {
-    RunCost c = RunOnce(program, input);
+    RunCost c = RunOnce(program, input, args);
     times.push_back(c.milliseconds);
     peak = std::max(peak, c.peakKilobytes);
   }
   std::sort(times.begin(), times.end());
   return {times[times.size() / 2], peak};
+}
+
+// The program's median time over /bin/true's, the two run in turns so that
+// both meet the same load from the rest of the machine.
+double RatioToTrue(const std::string& program, const std::vector<std::string>& args, int runs) {
+  std::vector<double> times, references;
+  for (int i = 0; i < runs; ++i) {
+    references.push_back(RunOnce("/bin/true", "", {}).milliseconds);
+    times.push_back(RunOnce(program, "", args).milliseconds);
+  }
+  std::sort(times.begin(), times.end());
+  std::sort(references.begin(), references.end());
+  return times[times.size() / 2] / references[references.size() / 2];
 }
 
 bool Report(const char* what, double value, double bound, const char* unit) {
@@ -99,8 +124,22 @@ int main(int argc, char** argv) {
   RunCost thermometer = Median(argv[1], "F10\n", Runs);
   std::printf("/bin/true: %.3f ms; kalvlog: %.3f ms; kalvex to F10: %.3f ms\n",
               reference.milliseconds, logger.milliseconds, thermometer.milliseconds);
-  bool ok = Report("kalvlog on sim:20 / /bin/true", logger.milliseconds / reference.milliseconds,
-                   3, "x");
+  bool ok = Report("kalvlog on sim:20 / /bin/true", RatioToTrue(argv[2], {}, Runs), 2, "x");
+  ok &= Report("kalvlog --print=json --textfile / /bin/true",
+               RatioToTrue(argv[2], {"--print=json", "--textfile", "bench.prom"}, Runs), 2.5, "x");
+  {
+    int port = FreeLoopbackPort();
+    std::FILE* conf = std::fopen("bench-mosquitto.conf", "wb");
+    if (!conf) std::exit(2);
+    std::fprintf(conf, "user root\nallow_anonymous true\npersistence false\nlistener %d 127.0.0.1\n",
+                 port);
+    std::fclose(conf);
+    EngineProcess broker({"mosquitto", "-c", "bench-mosquitto.conf"}, "bench-mosquitto.log");
+    if (!PortAnswers(port, 20)) std::exit(2);
+    RunCost publish = Median(argv[2], "", Runs, {"--mqtt", "mqtt://127.0.0.1:" + std::to_string(port)});
+    std::printf("kalvlog --mqtt to a loopback broker: %.3f ms (%.2f x /bin/true)\n",
+                publish.milliseconds, publish.milliseconds / reference.milliseconds);
+  }
   ok &= Report("kalvex start to F10 / /bin/true",
                thermometer.milliseconds / reference.milliseconds, 4, "x");
   ok &= Report("kalvex peak resident memory", thermometer.peakKilobytes / 1024.0, 8, "MiB");

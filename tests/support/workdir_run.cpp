@@ -8,9 +8,11 @@ WorkdirRun::WorkdirRun() {
 }
 
 ProcessRun WorkdirRun::run(const std::string& program, const std::string& keyScript,
-                           const std::vector<std::string>& env) const {
+                           const std::vector<std::string>& env,
+                           const std::vector<std::string>& args) const {
   ProcessPlan plan;
   plan.program = program;
+  plan.args = args;
   plan.workDir = dir.path();
   plan.input = keyScript;
   for (std::string entry : {"CGAGRAPH=headless", "PAL_COM1=sim:20"}) {

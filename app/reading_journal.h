@@ -1,0 +1,17 @@
+// The journal: one CSV line per reading, faults included, so that a gap in
+// the log can be told from a sensor that did not answer. Opt-in through
+// [Journal] File= in kalvex.cfg or kalvlog --journal.
+#pragma once
+#include "app/reading_record.h"
+
+// "time,name,celsius,kelvin,fahrenheit,status" and LF, at the top of a new file.
+extern const char JournalHeader[];
+
+// Appends the record's line with one write; a missing file is made with the
+// header already in it, so that a run appending at the same moment never
+// lands above the header. False with errno when the line is not in the file.
+bool AppendJournalLine(const char* fileName, const ReadingRecord& record);
+// kalvex: each temperature reading (mode 0) goes to the journal that the
+// loaded settings name, under the host's short name. A failure is told on
+// stderr once the display is given back.
+void JournalReading(const Reading& reading, bool fault, int mode);

@@ -1,0 +1,248 @@
+#include "logger/mqtt_publish.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "logger/mosquitto_library.h"
+
+namespace {
+
+// The whole exchange, from connecting to the broker's last acknowledgement.
+constexpr int PublishSeconds = 10;
+constexpr int LoopStepMs = 100;
+constexpr int KeepAliveSeconds = 30;
+constexpr int MessageCount = 2;
+
+struct Session {
+  int connack = -1;  // the broker's answer to CONNECT; -1 before it came
+  int acknowledged = 0;
+  std::string lastLog;  // the library's latest warning or error, for the message
+};
+
+void OnConnect(mosquitto*, void* data, int code) { static_cast<Session*>(data)->connack = code; }
+void OnPublish(mosquitto*, void* data, int) { ++static_cast<Session*>(data)->acknowledged; }
+void OnLog(mosquitto*, void* data, int level, const char* text) {
+  if ((level & (MOSQ_LOG_ERR | MOSQ_LOG_WARNING)) != 0) static_cast<Session*>(data)->lastLog = text;
+}
+
+struct Credentials {
+  std::string user, password;
+  bool given = false;
+};
+
+void StripLineEnd(std::string& text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+}
+
+// From the file when one is named, else from KALVEX_MQTT_USERNAME and
+// KALVEX_MQTT_PASSWORD; never from the command line.
+bool ReadCredentials(const char* fileName, Credentials& credentials, std::string& error) {
+  if (fileName == nullptr) {
+    const char* user = std::getenv("KALVEX_MQTT_USERNAME");
+    const char* password = std::getenv("KALVEX_MQTT_PASSWORD");
+    credentials.given = user != nullptr;
+    if (user != nullptr) credentials.user = user;
+    if (password != nullptr) credentials.password = password;
+    return true;
+  }
+  FILE* file = std::fopen(fileName, "re");
+  struct stat status {};
+  if (file == nullptr || fstat(fileno(file), &status) != 0) {
+    error =
+        std::string("cannot read the credentials file ") + fileName + ": " + std::strerror(errno);
+    if (file != nullptr) std::fclose(file);
+    return false;
+  }
+  if ((status.st_mode & (S_IRGRP | S_IROTH)) != 0) {
+    std::fclose(file);
+    error = std::string("the credentials file ") + fileName +
+            " may be read by others; refused (chmod 600 it)";
+    return false;
+  }
+  char line[1024];
+  for (std::string* field : {&credentials.user, &credentials.password}) {
+    if (std::fgets(line, sizeof line, file) == nullptr) break;
+    *field = line;
+    StripLineEnd(*field);
+  }
+  std::fclose(file);
+  credentials.given = !credentials.user.empty();
+  if (!credentials.given) error = std::string("no user in the credentials file ") + fileName;
+  return credentials.given;
+}
+
+std::string Where(const MqttTarget& target) {
+  return target.host + ":" + std::to_string(target.port);
+}
+
+// The library's words for a failed call, with its latest log line.
+std::string Failure(const MosquittoLibrary& m, int code, const Session& session) {
+  std::string why = code == MOSQ_ERR_ERRNO ? std::strerror(errno) : m.Strerror(code);
+  if (!session.lastLog.empty()) why += " (" + session.lastLog + ")";
+  return why;
+}
+
+// Runs the client's network loop until `done` or the deadline. False with
+// the reason in `error` when the connection fails.
+template <typename Done>
+bool LoopUntil(const MosquittoLibrary& m, mosquitto* client, Session& session,
+               std::chrono::steady_clock::time_point deadline, Done done, std::string& error) {
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      error = "no answer in " + std::to_string(PublishSeconds) + " s";
+      return false;
+    }
+    int code = m.Loop(client, LoopStepMs, 1);
+    if (code != MOSQ_ERR_SUCCESS && !done()) {
+      error = Failure(m, code, session);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Exchange(const MosquittoLibrary& m, mosquitto* client, Session& session, const MqttPlan& plan,
+              const ReadingRecord& record, std::string& error) {
+  Credentials credentials;
+  if (!ReadCredentials(plan.credentialsFile, credentials, error)) return false;
+  if (credentials.given && m.UsernamePwSet(client, credentials.user.c_str(),
+                                           credentials.password.c_str()) != MOSQ_ERR_SUCCESS) {
+    error = "the credentials cannot be used";
+    return false;
+  }
+  if (plan.target.tls) {
+    int code = m.TlsSet(client, plan.cafile, plan.cafile != nullptr ? nullptr : "/etc/ssl/certs",
+                        nullptr, nullptr, nullptr);
+    if (code != MOSQ_ERR_SUCCESS) {
+      error = std::string("TLS cannot be set up: ") + Failure(m, code, session);
+      return false;
+    }
+  }
+  const std::string where = Where(plan.target);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(PublishSeconds);
+  int code = m.ConnectAsync(client, plan.target.host.c_str(), plan.target.port, KeepAliveSeconds);
+  if (code != MOSQ_ERR_SUCCESS) {
+    error = "cannot reach the broker " + where + ": " + Failure(m, code, session);
+    return false;
+  }
+  std::string why;
+  if (!LoopUntil(
+          m, client, session, deadline, [&] { return session.connack >= 0; }, why)) {
+    error = "cannot reach the broker " + where + ": " + why;
+    return false;
+  }
+  if (session.connack != 0) {
+    error = "the broker " + where + " refused the connection: " + m.ConnackString(session.connack);
+    return false;
+  }
+  char state[ReadingJsonSize];
+  FormatReadingJson(record, state, sizeof state);
+  const std::string config = DiscoveryConfig(record.name);
+  const std::string topics[MessageCount] = {DiscoveryTopic(record.name), StateTopic(record.name)};
+  const std::string payloads[MessageCount] = {config, state};
+  for (int i = 0; i < MessageCount; ++i) {
+    code = m.Publish(client, nullptr, topics[i].c_str(), static_cast<int>(payloads[i].size()),
+                     payloads[i].data(), 1, true);
+    if (code != MOSQ_ERR_SUCCESS) {
+      error = "cannot publish to " + where + ": " + Failure(m, code, session);
+      return false;
+    }
+  }
+  if (!LoopUntil(
+          m, client, session, deadline, [&] { return session.acknowledged >= MessageCount; },
+          why)) {
+    error = "the broker " + where + " did not take the messages: " + why;
+    return false;
+  }
+  m.Disconnect(client);
+  m.Loop(client, LoopStepMs, 1);
+  return true;
+}
+
+}  // namespace
+
+bool ParseMqttUrl(const char* url, MqttTarget& target) {
+  std::string text = url;
+  std::string rest;
+  if (text.rfind("mqtt://", 0) == 0) {
+    target.tls = false;
+    target.port = 1883;
+    rest = text.substr(7);
+  } else if (text.rfind("mqtts://", 0) == 0) {
+    target.tls = true;
+    target.port = 8883;
+    rest = text.substr(8);
+  } else {
+    return false;
+  }
+  if (!rest.empty() && rest.back() == '/') rest.pop_back();
+  size_t hostEnd;
+  if (!rest.empty() && rest[0] == '[') {
+    hostEnd = rest.find(']');
+    if (hostEnd == std::string::npos) return false;
+    target.host = rest.substr(1, hostEnd - 1);
+    ++hostEnd;
+  } else {
+    hostEnd = rest.find(':');
+    if (hostEnd == std::string::npos) hostEnd = rest.size();
+    target.host = rest.substr(0, hostEnd);
+  }
+  if (target.host.empty() || target.host.find_first_of("/@?#") != std::string::npos) return false;
+  if (hostEnd == rest.size()) return true;
+  if (rest[hostEnd] != ':' || hostEnd + 1 == rest.size() || rest.size() - hostEnd > 6) return false;
+  int port = 0;
+  for (size_t i = hostEnd + 1; i < rest.size(); ++i) {
+    if (rest[i] < '0' || rest[i] > '9') return false;
+    port = port * 10 + (rest[i] - '0');
+  }
+  if (port < 1 || port > 65535) return false;
+  target.port = port;
+  return true;
+}
+
+std::string StateTopic(const char* name) { return std::string("kalvex/") + name + "/state"; }
+
+std::string DiscoveryTopic(const char* name) {
+  return std::string("homeassistant/sensor/kalvex_") + name + "/temperature/config";
+}
+
+std::string DiscoveryConfig(const char* name) {
+  const std::string id = std::string("kalvex_") + name;
+  return "{\"name\":\"Temperature\",\"unique_id\":\"" + id + "_temperature\",\"state_topic\":\"" +
+         StateTopic(name) +
+         "\",\"device_class\":\"temperature\",\"unit_of_measurement\":\"\xC2\xB0"
+         "C\","
+         "\"value_template\":\"{{ value_json.celsius }}\",\"state_class\":\"measurement\","
+         "\"device\":{\"identifiers\":[\"" +
+         id + "\"],\"name\":\"Kalvex " + name +
+         "\",\"manufacturer\":\"Kalvex\",\"model\":\"kalvlog\"}}";
+}
+
+bool PublishReading(const MqttPlan& plan, const ReadingRecord& record, std::string& error) {
+  const char* why = nullptr;
+  const MosquittoLibrary* m = OpenMosquittoLibrary(&why);
+  if (m == nullptr) {
+    error = std::string("--mqtt needs libmosquitto1: ") + (why != nullptr ? why : "not found");
+    return false;
+  }
+  // A broker that closes the connection must not end the program.
+  std::signal(SIGPIPE, SIG_IGN);
+  Session session;
+  mosquitto* client = m->New(nullptr, true, &session);
+  if (client == nullptr) {
+    error = std::string("no MQTT client: ") + std::strerror(errno);
+    return false;
+  }
+  m->ConnectCallbackSet(client, OnConnect);
+  m->PublishCallbackSet(client, OnPublish);
+  m->LogCallbackSet(client, OnLog);
+  bool published = Exchange(*m, client, session, plan, record, error);
+  m->Destroy(client);
+  return published;
+}

@@ -1,0 +1,60 @@
+#include "logger/reading_outputs.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/reading_journal.h"
+#include "logger/mqtt_publish.h"
+#include "logger/textfile.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+bool PrintReading(PrintFormat format, const ReadingRecord& record) {
+  char line[ReadingJsonSize];
+  if (format == PrintFormat::Json) {
+    FormatReadingJson(record, line, sizeof line);
+  } else {
+    char time[32];
+    FormatUtcTime(record.time, time, sizeof time);
+    if (record.fault)
+      std::snprintf(line, sizeof line, "%s fault", time);
+    else
+      std::snprintf(line, sizeof line,
+                    "%s %.1f \xC2\xB0"
+                    "C",
+                    time, record.reading.value);
+  }
+  return std::printf("%s\n", line) > 0 && std::fflush(stdout) == 0;
+}
+
+bool Failed(const char* what, const char* name, int error) {
+  std::fprintf(stderr, "kalvlog: cannot write the %s %s: %s\n", what, name, std::strerror(error));
+  return true;
+}
+
+}  // namespace
+
+std::string LoggerJournal(const LoggerOptions& options) {
+  if (options.journal != nullptr) return options.journal;
+  const char* file = SettingsGetString("Journal", "File", nullptr);
+  return file != nullptr ? file : "";
+}
+
+int WriteReadingOutputs(const LoggerOptions& options, const ReadingRecord& record,
+                        const std::string& journal) {
+  bool failed = false;
+  if (options.print != PrintFormat::None && !PrintReading(options.print, record))
+    failed = Failed("reading to", "standard output", errno);
+  if (!journal.empty() && !AppendJournalLine(journal.c_str(), record))
+    failed = Failed("journal", journal.c_str(), errno);
+  if (options.textfile != nullptr && !WriteTextfile(options.textfile, record))
+    failed = Failed("metrics file", options.textfile, errno);
+  std::string error;
+  if (options.mqtt && !PublishReading(options.mqttPlan, record, error)) {
+    std::fprintf(stderr, "kalvlog: MQTT: %s\n", error.c_str());
+    failed = true;
+  }
+  return failed ? OutputFailedStatus : 0;
+}

@@ -1,0 +1,54 @@
+#include "logger/textfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "app/data_file.h"
+
+namespace {
+
+void AddFamily(std::string& text, const char* metric, const char* help) {
+  text += std::string("# HELP ") + metric + " " + help + "\n# TYPE " + metric + " gauge\n";
+}
+
+void AddSample(std::string& text, const char* metric, const char* name, const char* value) {
+  text += std::string(metric) + "{sensor=\"" + name + "\"} " + value + "\n";
+}
+
+}  // namespace
+
+std::string FormatMetrics(const ReadingRecord& record) {
+  std::string text;
+  RecordTexts texts;
+  FormatRecordTexts(record, texts);
+  bool up = texts.celsius[0] != '\0';
+  if (up) {
+    AddFamily(text, "kalvex_temperature_celsius",
+              "Temperature read by the sensor, in degrees Celsius.");
+    AddSample(text, "kalvex_temperature_celsius", record.name, texts.celsius);
+  }
+  AddFamily(text, "kalvex_sensor_up", "1 when the sensor answered the last reading, 0 on a fault.");
+  AddSample(text, "kalvex_sensor_up", record.name, up ? "1" : "0");
+  AddFamily(text, "kalvex_last_reading_timestamp_seconds",
+            "Unix time of the last reading, fault or not.");
+  AddSample(text, "kalvex_last_reading_timestamp_seconds", record.name,
+            std::to_string(static_cast<long long>(record.time)).c_str());
+  return text;
+}
+
+bool WriteTextfile(const char* fileName, const ReadingRecord& record) {
+  std::string temporary = std::string(fileName) + ".XXXXXX";
+  int fd = mkostemp(&temporary[0], O_CLOEXEC);
+  if (fd < 0) return false;
+  bool written = fchmod(fd, 0644) == 0 && WriteDataLine(fd, FormatMetrics(record).c_str());
+  written = CloseDataFile(fd) && written;
+  written = written && rename(temporary.c_str(), fileName) == 0;
+  int reason = errno;
+  if (!written) unlink(temporary.c_str());
+  errno = reason;
+  return written;
+}
