@@ -12,6 +12,7 @@
 #include "command_line/command_line.h"
 #include "logger/logger_options.h"
 #include "logger/reading_outputs.h"
+#include "logger/sensor_check.h"
 #include "sensor/sensor.h"
 #include "settings/settings_store.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   int status = ReadLoggerOptions(argc, argv, options);
   if (status == ProgramRunsOn) status = ApplyLoggerOptions(options);
   if (status != ProgramRunsOn) return status;
+  if (options.check) return RunSensorCheck(stdout);
   static ScreenImages images;
   static SettingsValues settings;
   static ReadingTexts texts;

@@ -21,7 +21,8 @@ enum OptionId {
   Textfile,
   Mqtt,
   MqttCafile,
-  MqttCredentials
+  MqttCredentials,
+  Check
 };
 
 const OptionSpec LoggerOptionSpecs[] = {
@@ -34,6 +35,7 @@ const OptionSpec LoggerOptionSpecs[] = {
     {Mqtt, '\0', "mqtt", OptionValue::Required},
     {MqttCafile, '\0', "mqtt-cafile", OptionValue::Required},
     {MqttCredentials, '\0', "mqtt-credentials", OptionValue::Required},
+    {Check, '\0', "check", OptionValue::None},
 };
 
 const ProgramInfo Kalvlog = {
@@ -52,11 +54,14 @@ const ProgramInfo Kalvlog = {
     "  --mqtt URL              publish to mqtt://HOST[:PORT] or mqtts://HOST[:PORT]\n"
     "  --mqtt-cafile FILE      trust the broker certificates that FILE signs\n"
     "  --mqtt-credentials FILE user and password on two lines (mode 0600)\n"
+    "  --check                 test the sensor and its wiring, print a report and\n"
+    "                          end; no reading is written anywhere\n"
     "  -h, --help              show this text and end\n"
     "  -V, --version           show the version and end\n"
     "\n"
     "Exit status: 0 done, 1 no display, 2 bad argument or platform variable,\n"
-    "3 sensor fault, 4 data file not written, 5 an output above failed.\n"};
+    "3 sensor fault (--check: the sensor does not answer as it should),\n"
+    "4 data file not written, 5 an output above failed.\n"};
 
 }  // namespace
 
@@ -104,6 +109,9 @@ int ReadLoggerOptions(int argc, char** argv, LoggerOptions& options) {
         break;
       case MqttCredentials:
         options.mqttPlan.credentialsFile = value;
+        break;
+      case Check:
+        options.check = true;
         break;
     }
   }

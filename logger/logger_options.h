@@ -17,6 +17,7 @@ struct LoggerOptions {
   const char* textfile = nullptr;
   bool mqtt = false;
   MqttPlan mqttPlan;
+  bool check = false;  // --check: the sensor's report instead of a reading
 };
 
 // ProgramRunsOn, or the status to end with (help, version, a bad argument).

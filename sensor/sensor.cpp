@@ -17,6 +17,19 @@ int OpenSensorPort(uint8_t* receiveBuffer, uint8_t* transmitBuffer) {
                   SensorPortBufferSize, transmitBuffer);
 }
 
+// The discharge; with statusAtEnd, one status read once the wait is over.
+// False when the port did not open.
+bool Discharge(int* statusAtEnd) {
+  uint8_t receiveBuffer[SensorPortBufferSize] = {};
+  uint8_t transmitBuffer[SensorPortBufferSize] = {};
+  const bool opened = OpenSensorPort(receiveBuffer, transmitBuffer) > 0;
+  PortSetModemLine(ModemLineDtr, 0);
+  RunDischargeWait();
+  if (statusAtEnd != nullptr) *statusAtEnd = PortModemStatus();
+  PortClose();
+  return opened;
+}
+
 }  // namespace
 
 double RunDischargeWait() {
@@ -29,14 +42,9 @@ double RunDischargeWait() {
   return counter;
 }
 
-void DischargeSensor() {
-  uint8_t receiveBuffer[SensorPortBufferSize] = {};
-  uint8_t transmitBuffer[SensorPortBufferSize] = {};
-  OpenSensorPort(receiveBuffer, transmitBuffer);
-  PortSetModemLine(ModemLineDtr, 0);
-  RunDischargeWait();
-  PortClose();
-}
+void DischargeSensor() { Discharge(nullptr); }
+
+bool DischargeAndReadStatus(int* status) { return Discharge(status); }
 
 ChargeCycle RunChargeCycle() {
   ChargeCycle cycle;

@@ -18,6 +18,9 @@ struct ChargeCycle {
 
 // Opens COM1, drives DTR low, busy-waits 2,500 passes, closes the port.
 void DischargeSensor();
+// DischargeSensor with one PortModemStatus at the end of the wait, for the
+// logger's check: DSR must be low by then. False when the port did not open.
+bool DischargeAndReadStatus(int* status);
 // The busy wait of DischargeSensor: returns the counter's final value, 5001.0.
 double RunDischargeWait();
 // Opens COM1, drives DTR high, polls DSR at most 9,999 times and closes the

@@ -21,8 +21,9 @@ struct PortKind {
 };
 
 // For a kind whose open fails: why, for the user (LastPortOpenProblem in
-// serial_port.h). The device names the port; the reason is a few words.
-void ReportPortOpenProblem(const std::string& device, const std::string& reason);
+// serial_port.h). The device names the port; reason and advice are a few words.
+void ReportPortOpenProblem(const std::string& device, const std::string& reason,
+                           const std::string& advice);
 
 // A serial device such as /dev/ttyS0, driven through its modem-line ioctls.
 // Its descriptor is kept from the first open to the end of the run; it is

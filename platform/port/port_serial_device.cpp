@@ -53,24 +53,28 @@ void ForgetDescriptor(SerialDevice& device) {
   device.locked = false;
 }
 
-// Why the open failed: for the screen now, and once on stderr when the
-// display has been given back.
-void TellProblem(SerialDevice& device, const std::string& reason, const char* hint) {
-  ReportPortOpenProblem(device.path, reason);
-  std::string line = "Serial port " + device.path + ": " + reason + hint;
+// Why the open failed, and what usually helps: for the screen now, and
+// once on stderr when the display has been given back.
+void TellProblem(SerialDevice& device, const std::string& reason, const std::string& advice) {
+  ReportPortOpenProblem(device.path, reason, advice);
+  std::string line = "Serial port " + device.path + ": " + reason;
+  if (!advice.empty()) line += "; " + advice;
   if (line == device.problemTold) return;
   device.problemTold = line;
   KeepNoticeForLater(line.c_str());
 }
 
+const char* const NotSerialAdvice = "name a serial device such as /dev/ttyS0 or /dev/ttyUSB0";
+
 void TellOpenError(SerialDevice& device, int error) {
   if (error == EACCES || error == EPERM)
     TellProblem(device, "permission denied",
-                "; membership of the \"dialout\" group is the usual fix");
+                "membership of the \"dialout\" group is the usual fix");
   else if (error == ENOENT || error == ENODEV || error == ENXIO)
-    TellProblem(device, "no such device", "");
+    TellProblem(device, "no such device",
+                "check the name (ls /dev/serial/by-id/) and the cable or adapter");
   else if (error == EISDIR)
-    TellProblem(device, "not a serial port", "");
+    TellProblem(device, "not a serial port", NotSerialAdvice);
   else
     TellProblem(device, std::strerror(error), "");
 }
@@ -89,9 +93,9 @@ bool LockDevice(SerialDevice& device) {
     if (errno != EWOULDBLOCK && errno != EINTR) break;
     if (waited >= waitMs) {
       device.lockGivenUp = true;
-      const std::string hint =
-          "; its lock was held for " + std::to_string(PortLockWaitMs / 1000) + " s";
-      TellProblem(device, "in use by another program", hint.c_str());
+      TellProblem(device, "in use by another program",
+                  "another reading held its lock for " + std::to_string(PortLockWaitMs / 1000) +
+                      " s; try again");
       return false;
     }
     usleep(LockPollMs * 1000);
@@ -115,7 +119,11 @@ bool OpenDescriptor(SerialDevice& device) {
   termios settings{};
   const bool terminal = isatty(device.fd) != 0;
   if (!terminal || ReadLineStates(device.fd) < 0 || tcgetattr(device.fd, &settings) != 0) {
-    TellProblem(device, terminal ? "no modem lines (a pseudo-terminal?)" : "not a serial port", "");
+    if (terminal)
+      TellProblem(device, "no modem lines (a pseudo-terminal?)",
+                  "the sensor needs a serial port with DTR and DSR");
+    else
+      TellProblem(device, "not a serial port", NotSerialAdvice);
     ForgetDescriptor(device);
     return false;
   }
@@ -152,7 +160,7 @@ int OpenDevice(void* port) {
   }
   device.lineStates = ReadLineStates(device.fd);
   if (device.lineStates < 0) {  // unplugged since the last step
-    TellProblem(device, "no such device", " (unplugged?)");
+    TellProblem(device, "no such device", "unplugged? check the cable or adapter");
     ForgetDescriptor(device);
     return 0;
   }

@@ -17,6 +17,7 @@ OpenPort opened;
 struct Problem {
   std::string device;
   std::string reason;
+  std::string advice;
 };
 
 Problem lastProblem;
@@ -62,10 +63,12 @@ void PortClose() {
   opened.open = false;
 }
 
-void ReportPortOpenProblem(const std::string& device, const std::string& reason) {
-  lastProblem = Problem{device, reason};
+void ReportPortOpenProblem(const std::string& device, const std::string& reason,
+                           const std::string& advice) {
+  lastProblem = Problem{device, reason, advice};
 }
 
 PortOpenProblem LastPortOpenProblem() {
-  return PortOpenProblem{lastProblem.device.c_str(), lastProblem.reason.c_str()};
+  return PortOpenProblem{lastProblem.device.c_str(), lastProblem.reason.c_str(),
+                         lastProblem.advice.c_str()};
 }

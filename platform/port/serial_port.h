@@ -55,11 +55,13 @@ void PortClose();
 // How long an open waits for another process's reading to end.
 constexpr int PortLockWaitMs = 10000;
 
-// Why the last PortOpen left COM1 closed, for the user: the device's name
-// and the reason in a few words ("no such device", "in use by another
-// program", ...). Both "" when it opened or when nothing told why.
+// Why the last PortOpen left COM1 closed, for the user: the device's name,
+// the reason in a few words ("no such device", "in use by another
+// program", ...) and what usually helps. All "" when it opened or when
+// nothing told why.
 struct PortOpenProblem {
   const char* device;
   const char* reason;
+  const char* advice;
 };
 PortOpenProblem LastPortOpenProblem();

@@ -69,7 +69,8 @@ TEST_P(WrongPort, KalvexShowsThePathAndTheReasonAtOnce) {
   EXPECT_TRUE(AreaShowsText(screen, 50, 170, FontMedium, "sensor not answering"));
   EXPECT_TRUE(AreaShowsText(screen, DetailX, DetailY, FontSmall, told().c_str())) << told();
   // On stderr once the screen is given back, once for both readings.
-  EXPECT_EQ(r.err, "Serial port " + told() + "\n");
+  EXPECT_EQ(r.err.rfind("Serial port " + told() + "; ", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, WrongPort,

@@ -1,0 +1,17 @@
+// kalvlog --check: runs the sensor's port through its paces and prints a
+// short report for the person who built or wired the sensor: the device,
+// the discharge, one charge, five readings in a row, and the temperature
+// that kalvex.cfg's m and b make of them. Each line says what was seen and,
+// where something is wrong, the likely cause. Writes no file.
+//
+// Calls the sensor's steps and the platform's port, battery and start-up
+// checks; logger/kalvlog_main.cpp calls it.
+#pragma once
+#include <cstdio>
+
+// How many readings the repeatability line takes.
+constexpr int CheckReadings = 5;
+
+// The report on `out`. Returns 0 when the sensor answers as a sensor
+// should, 3 when it does not, 2 for a platform variable it cannot use.
+int RunSensorCheck(std::FILE* out);
