@@ -94,19 +94,17 @@ bool ReportReadings(std::FILE* out, const TimedCount* readings, double* median) 
   std::sort(counts, counts + CheckReadings);
   *median = counts[CheckReadings / 2];
   const double spread = (counts[CheckReadings - 1] - counts[0]) / *median;
-  std::fprintf(out,
-               "readings:    %d in a row, counts %.0f / %.0f / %.0f (min / median / max), "
-               "%.0f status reads per ms\n",
-               CheckReadings, counts[0], *median, counts[CheckReadings - 1],
-               microseconds > 0 ? reads * 1000.0 / microseconds : 0.0);
+  std::fprintf(out, "readings:    %d in a row, counts %.0f / %.0f / %.0f (min / median / max)\n",
+               CheckReadings, counts[0], *median, counts[CheckReadings - 1]);
+  std::fprintf(out, "             %.0f status reads per ms; the counts spread by %.1f %%",
+               microseconds > 0 ? reads * 1000.0 / microseconds : 0.0, spread * 100.0);
   if (spread > LargeSpread)
     std::fprintf(out,
-                 "             large: the counts spread by %.1f %%, from a USB adapter's latency\n"
-                 "             or a busy machine; calibration rests on the count, so the\n"
-                 "             temperatures will scatter as much\n",
-                 spread * 100.0);
+                 ": large, from a USB\n"
+                 "             adapter's latency or a busy machine; calibration rests on the\n"
+                 "             count, so the temperatures will scatter as much\n");
   else
-    std::fprintf(out, "             steady: the counts spread by %.1f %%\n", spread * 100.0);
+    std::fprintf(out, ": steady\n");
   return true;
 }
 
@@ -151,8 +149,8 @@ int RunSensorCheck(std::FILE* out) {
   else
     std::fprintf(out,
                  "discharge:   DSR stays high with DTR low\n"
-                 "             likely cause: DSR is tied to a driven line, or the network "
-                 "does not discharge\n");
+                 "             likely cause: DSR is tied to a driven line, or the network\n"
+                 "             does not discharge\n");
 
   TimedCount readings[CheckReadings];
   for (TimedCount& reading : readings) reading = TimedReading();

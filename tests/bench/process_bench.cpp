@@ -127,6 +127,9 @@ int main(int argc, char** argv) {
   bool ok = Report("kalvlog on sim:20 / /bin/true", RatioToTrue(argv[2], {}, Runs), 2, "x");
   ok &= Report("kalvlog --print=json --textfile / /bin/true",
                RatioToTrue(argv[2], {"--print=json", "--textfile", "bench.prom"}, Runs), 2.5, "x");
+  // Six readings and a report, no screen: as cheap as one plain reading.
+  ok &= Report("kalvlog --check on sim:20 / /bin/true", RatioToTrue(argv[2], {"--check"}, Runs), 2,
+               "x");
   {
     int port = FreeLoopbackPort();
     std::FILE* conf = std::fopen("bench-mosquitto.conf", "wb");
