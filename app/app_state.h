@@ -34,11 +34,18 @@ struct ScreenImages {
   ImageRecord ProgramIcon;
 };
 
+// Why the last reading is no temperature.
+enum class ReadingFault {
+  None,
+  SensorSilent,           // the sensor did not answer
+  ImpossibleTemperature,  // not finite or at or below absolute zero: m and b are wrong
+};
+
 struct AppState {
   SettingsValues settings;
   Reading LastReading;
   bool HaveReading = false;         // nothing is measured before the first F3 or F4
-  bool LastReadingIsFault = false;  // the sensor did not answer
+  ReadingFault LastFault = ReadingFault::None;
   ReadingTexts texts;
   ScreenImages images;
 };

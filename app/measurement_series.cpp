@@ -32,8 +32,8 @@ void RunMeasurementSeries(AppState& state) {
     TakeReading(state);
     ShowReading(state.LastReading, settings.ShowTime, ReadingRightBesidePanel, false, state.texts);
     double value;
-    if (state.LastReadingIsFault) {
-      ShowSensorFault();
+    if (state.LastFault != ReadingFault::None) {
+      ShowReadingFault(state.LastFault);
     } else if (fd >= 0 && DataValueFor(state.LastReading, settings.Dimension, &value)) {
       char line[400];
       FormatSeriesLine(line, sizeof line, counter, value);

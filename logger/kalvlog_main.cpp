@@ -2,19 +2,31 @@
 // scheduler, so it reads no key and waits for nothing.
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "app/data_file.h"
 #include "app/main_screen.h"
+#include "app/settings_file.h"
+#include "app/single_measurement.h"
 #include "sensor/sensor.h"
+#include "settings/plain_file.h"
 #include "settings/settings_store.h"
 
 namespace {
 
 // A scheduler sees these; the reasons go to stderr once the screen is back.
-constexpr int SensorFaultStatus = 3;
+constexpr int SensorFaultStatus = 3;  // also a reading that is no temperature
 constexpr int DataFileStatus = 4;
+
+void ReportReadingFault(ReadingFault fault, double value) {
+  if (fault == ReadingFault::SensorSilent)
+    std::fprintf(stderr, "kalvlog: the sensor did not answer; no line written\n");
+  if (fault == ReadingFault::ImpossibleTemperature)
+    std::fprintf(stderr,
+                 "kalvlog: %3.1f degrees Celsius is no possible temperature; check the "
+                 "calibration constants m and b in [Physics] of kalvex.cfg; no line written\n",
+                 value);
+}
 
 }  // namespace
 
@@ -26,7 +38,7 @@ int main() {
   OpenScreenOrFail();
   LoadScreenImages(images);
   DrawStartScreen(images);
-  SettingsLoad("kalvex.cfg");
+  LoadSettingsFile();
   TakeSettings(settings);
   int fd = OpenDataFile(settings.Filename, true);
   int fileError = fd < 0 ? errno : 0;  // the reason, told once the screen is back
@@ -35,16 +47,17 @@ int main() {
   ShowMeasuringStarts(images);
 
   DischargeSensor();
-  bool fault = false;
-  Reading reading = MakeReading(MeasureTemperature(settings.m, settings.b, 0, &fault));
+  bool sensorFault = false;
+  Reading reading = MakeReading(MeasureTemperature(settings.m, settings.b, 0, &sensorFault));
   ShowReadingTexts(reading, 0, ReadingRightBesidePanel, texts);
   DischargeSensor();
   DrawThermometerBar(reading.value, true, false);
-  if (fault) ShowSensorFault();
+  const ReadingFault fault = FaultOfReading(sensorFault, reading.value, 0);
+  ShowReadingFault(fault);
 
   bool lineLost = false;
   double value;
-  if (!fault && DataValueFor(reading, settings.Dimension, &value)) {
+  if (fault == ReadingFault::None && DataValueFor(reading, settings.Dimension, &value)) {
     char line[400];
     FormatLoggerLine(line, sizeof line, value);
     lineLost = !WriteDataLine(fd, line);
@@ -58,17 +71,18 @@ int main() {
   std::string fileName = settings.Filename ? settings.Filename : "";
   SettingsDiscard();
   ScreenClose(1);
-  if (fault) {
-    std::fprintf(stderr, "kalvlog: the sensor did not answer; no line written\n");
-    return SensorFaultStatus;
-  }
+  ReportReadingFault(fault, reading.value);
   if (fd < 0 || lineLost) {
     if (fileName.empty())
       std::fprintf(stderr, "kalvlog: no data file: kalvex.cfg sets no Filename in [Series]\n");
     else
       std::fprintf(stderr, "kalvlog: cannot write the data file %s: %s\n", fileName.c_str(),
-                   std::strerror(fileError));
-    return DataFileStatus;
+                   FileErrorText(fileError));
   }
+  // A data file that cannot be opened fails every run, whatever the sensor
+  // reads: the scheduler learns that first.
+  if (fd < 0) return DataFileStatus;
+  if (fault != ReadingFault::None) return SensorFaultStatus;
+  if (lineLost) return DataFileStatus;
   return 0;
 }
