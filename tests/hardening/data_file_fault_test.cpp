@@ -15,7 +15,7 @@
 
 namespace {
 
-enum class Storage { DevFull, FullTmpfs, SizeLimit, Directory, MissingFolder };
+enum class Storage { DevFull, FullTmpfs, SizeLimit, SizeLimitMidLine, Directory, MissingFolder };
 
 struct StorageCase {
   const char* name;
@@ -53,9 +53,12 @@ class DataFileFault : public ::testing::TestWithParam<StorageCase> {
         work.setSetting("Filename", dataPath);
         return true;
       case Storage::SizeLimit:
+      case Storage::SizeLimitMidLine:
         dataPath = work.dir.file("temperat.dat");
         WriteFileBytes(dataPath, EarlierLines());
-        fileSizeLimit = limitForLines;
+        // Two bytes on, a line is cut short: a short write, which sets no
+        // errno, must still be told as the size limit.
+        fileSizeLimit = limitForLines + (GetParam().storage == Storage::SizeLimitMidLine ? 2 : 0);
         return true;
       case Storage::Directory:
         mkdir(work.dir.file("temperat.dat").c_str(), 0755);
@@ -118,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         StorageCase{"DevFull", Storage::DevFull, "No space left on device"},
         StorageCase{"FullTmpfs", Storage::FullTmpfs, "No space left on device"},
         StorageCase{"SizeLimit", Storage::SizeLimit, "File too large"},
+        StorageCase{"SizeLimitMidLine", Storage::SizeLimitMidLine, "File too large"},
         StorageCase{"Directory", Storage::Directory, "Is a directory"},
         StorageCase{"MissingFolder", Storage::MissingFolder, "No such file or directory"}),
     [](const ::testing::TestParamInfo<StorageCase>& c) { return std::string(c.param.name); });
