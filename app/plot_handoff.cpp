@@ -6,6 +6,7 @@
 #include "app/main_screen.h"
 #include "platform/kit/command_interpreter.h"
 #include "platform/kit/later_notices.h"
+#include "settings/plain_file.h"
 #include "settings/replace_file.h"
 
 namespace {
@@ -35,7 +36,7 @@ std::string Enclosed(const std::string& text, char quote, const char* special, c
 
 bool WritePlotScript(const char* fileName) {
   if (ReplaceFileContents("thermo.gnu", PlotScriptFor(fileName))) return true;
-  KeepNoticeForLater((std::string("thermo.gnu: cannot be written: ") + std::strerror(errno) +
+  KeepNoticeForLater((std::string("thermo.gnu: cannot be written: ") + FileErrorText(errno) +
                       "; gnuplot.bat not run")
                          .c_str());
   return false;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "settings/plain_file.h"
+
 namespace {
 
 // The file the name finally stands for, so that a link stays a link.
@@ -132,7 +134,7 @@ bool ReplaceFileContents(const char* fileName, const std::string& bytes) {
   struct stat old;
   const bool exists = stat(target.c_str(), &old) == 0;
   if (exists && !S_ISREG(old.st_mode)) {
-    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+    errno = S_ISDIR(old.st_mode) ? EISDIR : NotPlainFileError;
     return false;
   }
   if (exists && !MayWrite(target, old)) {

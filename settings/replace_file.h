@@ -10,5 +10,6 @@
 // links, a folder that takes no new file, an owner the new file could not be
 // given; a failure part-way puts the old bytes back. A target the user may
 // not write (its mode bits deny it, for root too) or that is no regular file
-// is left alone. False, with errno set, when the bytes are not in the file.
+// is left alone. False, with errno set (NotPlainFileError of plain_file.h
+// included), when the bytes are not in the file.
 bool ReplaceFileContents(const char* fileName, const std::string& bytes);

@@ -1,7 +1,8 @@
 // The settings store: kalvex.cfg read into memory line by line, looked up by
 // section and key, changed, and written back with every other line in place.
-// The file is replaced whole (replace_file.h), never written half; the
-// values the programs take from the store are in settings_values.h.
+// The file is replaced whole (replace_file.h), never written half, and only
+// opened as a plain file (plain_file.h); the values the programs take from
+// the store are in settings_values.h.
 //
 // Calls only the C library; kalvex, kalvlog and the settings dialog (app/)
 // call it.
