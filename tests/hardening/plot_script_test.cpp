@@ -21,6 +21,19 @@ struct NameCase {
   const char* script;  // thermo.gnu as it must be, byte for byte
 };
 
+// As the working folder's own batch file feeds the script: on stdin; the
+// plot goes to text, with gnuplot's complaints.
+const char* const TextPlotBatch =
+    "grep -v '^wait' thermo.gnu | tr -d '\\r' |"
+    " gnuplot -e 'set terminal dumb' - >plot.txt 2>&1\n";
+
+void ExpectAPlotOfTheFile(const WorkdirRun& work) {
+  const std::string plot = ReadFileBytes(work.dir.file("plot.txt"));
+  EXPECT_EQ(plot.find("Cannot find"), std::string::npos) << plot;
+  EXPECT_EQ(plot.find("No data"), std::string::npos) << plot;
+  EXPECT_NE(plot.find("+-----"), std::string::npos) << plot;
+}
+
 class PlotScriptName : public ::testing::TestWithParam<NameCase> {};
 
 // A three-reading series plotted by the real gnuplot on its text terminal.
@@ -30,18 +43,12 @@ TEST_P(PlotScriptName, GnuplotReadsTheFileAndRunsNothing) {
   work.setSetting("Number", "3");
   work.setSetting("Delay", "0");
   work.setSetting("Filename", GetParam().fileName);
-  // As the working folder's own batch file feeds the script: on stdin.
-  WriteFileBytes(work.dir.file("gnuplot.bat"),
-                 "grep -v '^wait' thermo.gnu | tr -d '\\r' |"
-                 " gnuplot -e 'set terminal dumb' - >plot.txt 2>&1\n");
+  WriteFileBytes(work.dir.file("gnuplot.bat"), TextPlotBatch);
   ProcessRun r = work.run(KALVEX_PROGRAM, "F4\nF10\n");
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   ASSERT_EQ(ReadFileBytes(work.dir.file(GetParam().fileName)), "1 20.0 \r\n2 20.0 \r\n3 20.0 \r\n");
   EXPECT_EQ(ReadFileBytes(work.dir.file("thermo.gnu")), GetParam().script);
-  const std::string plot = ReadFileBytes(work.dir.file("plot.txt"));
-  EXPECT_EQ(plot.find("Cannot find"), std::string::npos) << plot;
-  EXPECT_EQ(plot.find("No data"), std::string::npos) << plot;
-  EXPECT_NE(plot.find("+-----"), std::string::npos) << plot;
+  ExpectAPlotOfTheFile(work);
   EXPECT_FALSE(FileExists(work.dir.file("X")));
   EXPECT_FALSE(FileExists(work.dir.file("OUT")));
 }
@@ -58,6 +65,25 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"DataBlock", "$a", "plot './$a' w l \r\nwait"},
         NameCase{"DoubleQuote", "a\"b.dat", "plot \"a\\\"b.dat\" w l \r\nwait"}),
     [](const ::testing::TestParamInfo<NameCase>& c) { return std::string(c.param.label); });
+
+// The name typed into the settings dialog's 20 characters.
+TEST(PlotScriptDialogName, APipeTypedInTheDialogRunsNothing) {
+  if (!FileExists("/usr/bin/gnuplot")) GTEST_SKIP() << "gnuplot is not installed";
+  WorkdirRun work;
+  work.setSetting("Number", "3");
+  work.setSetting("Delay", "0");
+  WriteFileBytes(work.dir.file("gnuplot.bat"), TextPlotBatch);
+  std::string erase;
+  for (int i = 0; i < 12; ++i) erase += "Backspace\n";
+  ProcessRun r = work.run(KALVEX_PROGRAM, "F7\nTab\n" + erase + "type <id>X\nF10\nF4\nF10\n");
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  ASSERT_NE(ReadFileBytes(work.dir.file("kalvex.cfg")).find("\nFilename=<id>X\r\n"),
+            std::string::npos);
+  EXPECT_EQ(ReadFileBytes(work.dir.file("<id>X")), "1 20.0 \r\n2 20.0 \r\n3 20.0 \r\n");
+  EXPECT_EQ(ReadFileBytes(work.dir.file("thermo.gnu")), "plot './<id>X' w l \r\nwait");
+  ExpectAPlotOfTheFile(work);
+  EXPECT_FALSE(FileExists(work.dir.file("X")));
+}
 
 enum class ScriptFault { ReadOnly, Immutable, SizeLimit, FullTmpfs };
 
