@@ -69,3 +69,9 @@ bool CloseDataFile(int fd) {
   if (fd < 0) return false;
   return close(fd) == 0;
 }
+
+std::string DataFileFailure(const char* fileName, int error) {
+  if (fileName == nullptr || *fileName == '\0')
+    return "no data file: kalvex.cfg sets no Filename in [Series]";
+  return std::string("cannot write the data file ") + fileName + ": " + FileErrorText(error);
+}

@@ -1,6 +1,7 @@
 // The data file of a series and of the logger: text lines ending in CR LF.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "app/app_state.h"
 
@@ -22,3 +23,6 @@ void FormatLoggerLine(char* line, int size, double value);
 bool WriteDataLine(int fd, const char* line);
 // False when the file could not be closed cleanly.
 bool CloseDataFile(int fd);
+// What went wrong, for the user: "no data file: ..." without a name, else
+// "cannot write the data file NAME: REASON" with the errno value's text.
+std::string DataFileFailure(const char* fileName, int error);

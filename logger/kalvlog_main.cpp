@@ -9,7 +9,6 @@
 #include "app/settings_file.h"
 #include "app/single_measurement.h"
 #include "sensor/sensor.h"
-#include "settings/plain_file.h"
 #include "settings/settings_store.h"
 
 namespace {
@@ -68,17 +67,11 @@ int main() {
     fileError = errno;
   }
 
-  std::string fileName = settings.Filename ? settings.Filename : "";
+  const std::string failure = DataFileFailure(settings.Filename, fileError);
   SettingsDiscard();
   ScreenClose(1);
   ReportReadingFault(fault, reading.value);
-  if (fd < 0 || lineLost) {
-    if (fileName.empty())
-      std::fprintf(stderr, "kalvlog: no data file: kalvex.cfg sets no Filename in [Series]\n");
-    else
-      std::fprintf(stderr, "kalvlog: cannot write the data file %s: %s\n", fileName.c_str(),
-                   FileErrorText(fileError));
-  }
+  if (fd < 0 || lineLost) std::fprintf(stderr, "kalvlog: %s\n", failure.c_str());
   // A data file that cannot be opened fails every run, whatever the sensor
   // reads: the scheduler learns that first.
   if (fd < 0) return DataFileStatus;

@@ -1,6 +1,6 @@
 // A data file that cannot take a line: full storage, a size limit, a
 // directory of that name, a missing folder. No partial line may remain, and
-// the user is told.
+// the user is told, with the reason.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -105,6 +105,8 @@ TEST_P(DataFileFault, SeriesLeavesNoPartialLineAndShowsIt) {
   if (!Prepare(17000)) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
   ProcessRun r = Run(KALVEX_PROGRAM, "F4\nsnap " + work.dir.file("shot.pbm") + "\nF10\n");
   ASSERT_EQ(r.exitStatus, 0) << r.err;
+  // The reason waits until the display is given back.
+  EXPECT_NE(r.err.find(std::string(": ") + GetParam().reason + "\n"), std::string::npos) << r.err;
   if (!dataPath.empty()) {
     const std::string lines = ReadFileBytes(dataPath);
     EXPECT_TRUE(OnlyWholeLines(lines)) << lines.substr(lines.size() > 40 ? lines.size() - 40 : 0);

@@ -103,10 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
                     DataRefused.c_str(), nullptr},
         OddFileCase{"DataPipeWithReaderLogger", Target::Data, Kind::FifoWithPartner,
                     KALVLOG_PROGRAM, 4, DataRefused.c_str(), nullptr},
-        OddFileCase{"DataPipeSeries", Target::Data, Kind::Fifo, KALVEX_PROGRAM, 0, nullptr,
-                    "data file not written"},
+        OddFileCase{"DataPipeSeries", Target::Data, Kind::Fifo, KALVEX_PROGRAM, 0,
+                    DataRefused.c_str(), "data file not written"},
         OddFileCase{"DataPipeWithReaderSeries", Target::Data, Kind::FifoWithPartner,
-                    KALVEX_PROGRAM, 0, nullptr, "data file not written"},
+                    KALVEX_PROGRAM, 0, DataRefused.c_str(), "data file not written"},
         // A device where a user means one: taken as it is.
         OddFileCase{"DataDevNullLogger", Target::Data, Kind::DevNull, KALVLOG_PROGRAM, 0,
                     nullptr, nullptr},
