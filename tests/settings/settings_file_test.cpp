@@ -237,7 +237,6 @@ TEST_F(SettingsFileTest, SecondLoadAppendsToTheLastSection) {
   EXPECT_STREQ(SettingsGetString("Physics", "b", nullptr), "1");
 }
 
-
 // A file beyond the size limit: its head is read, the rest is not, and the
 // store that holds only the head is not saved over anything.
 TEST_F(SettingsFileTest, FileBeyondTheLimitIsReadOnlyToItAndNotSaved) {
