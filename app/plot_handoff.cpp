@@ -48,8 +48,9 @@ std::string PlotScriptFor(const char* fileName) {
   const std::string name = fileName;
   // A single-quoted string is taken as it stands; only its quote is doubled.
   const std::string quoted =
-      FitsDoubleQuotes(name) ? Enclosed(name, '"', "\\\"", '\\')
-                             : Enclosed((NeedsFolderPrefix(name) ? "./" : "") + name, '\'', "'", '\'');
+      FitsDoubleQuotes(name)
+          ? Enclosed(name, '"', "\\\"", '\\')
+          : Enclosed((NeedsFolderPrefix(name) ? "./" : "") + name, '\'', "'", '\'');
   return "plot " + quoted + " w l \r\nwait";
 }
 

@@ -161,7 +161,8 @@ int SettingsLoad(const char* fileName) {
   long total = 0;
   ssize_t count = 0;
   while (!ended && total < SettingsSizeLimit &&
-         (count = read(fd, buffer, std::min<long>(sizeof buffer, SettingsSizeLimit - total))) != 0) {
+         (count = read(fd, buffer, std::min<long>(sizeof buffer, SettingsSizeLimit - total))) !=
+             0) {
     if (count < 0) {
       if (errno == EINTR) continue;
       break;

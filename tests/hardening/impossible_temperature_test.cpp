@@ -73,7 +73,8 @@ TEST_P(ImpossibleTemperature, CalibrationModeIsNotJudged) {
 INSTANTIATE_TEST_SUITE_P(
     Constants, ImpossibleTemperature,
     ::testing::Values(ConstantsCase{"MissingM", "m", nullptr}, ConstantsCase{"ZeroM", "m", "0"},
-                      ConstantsCase{"NanM", "m", "nan"}, ConstantsCase{"OverflowingM", "m", "1e999"},
+                      ConstantsCase{"NanM", "m", "nan"},
+                      ConstantsCase{"OverflowingM", "m", "1e999"},
                       ConstantsCase{"OverflowingB", "b", "1e999"}),
     [](const ::testing::TestParamInfo<ConstantsCase>& c) { return std::string(c.param.label); });
 

@@ -172,14 +172,14 @@ class SettingsSaveAsAnEditor : public ::testing::TestWithParam<SaveCase> {
       case SaveSetup::ReadOnlyFileOfNobody:
         asNobody = true;
         WriteFileBytes(file, oldBytes);
-        return chown(folder.c_str(), Nobody, NoGroup) == 0 && chown(file.c_str(), Nobody, NoGroup) == 0 &&
-               chmod(file.c_str(), 0444) == 0;
+        return chown(folder.c_str(), Nobody, NoGroup) == 0 &&
+               chown(file.c_str(), Nobody, NoGroup) == 0 && chmod(file.c_str(), 0444) == 0;
       case SaveSetup::LinkToFileOfAnotherUser:
         mkdir((folder + "/real").c_str(), 0755);
         file = folder + "/real/kalvex.cfg";
         WriteFileBytes(file, oldBytes);
-        return symlink("real/kalvex.cfg", cfg.c_str()) == 0 && chown(file.c_str(), Nobody, NoGroup) == 0 &&
-               chmod(file.c_str(), 0640) == 0;
+        return symlink("real/kalvex.cfg", cfg.c_str()) == 0 &&
+               chown(file.c_str(), Nobody, NoGroup) == 0 && chmod(file.c_str(), 0640) == 0;
       case SaveSetup::HardLinked:
         WriteFileBytes(file, oldBytes);
         other = folder + "/kalvex.keep";
