@@ -46,7 +46,7 @@ void RedrawMainScreen(const AppState& state) {
   DrawReadingTexts(state.texts, state.settings.ShowTime);
   DrawImageIfAny(ThermoImageX, ThermoImageY, state.images.ThermoImage);
   if (state.HaveReading) DrawThermometerBar(state.LastReading.value, false, true);
-  if (state.LastReadingIsFault) ShowSensorFault();
+  ShowReadingFault(state.LastFault);
 }
 
 void ShowMainKeyBar() { ShowKeyBar(MainKeyLabels); }
@@ -115,7 +115,10 @@ void ShowStatus(const char* text) {
   DrawTextAt(StatusX, StatusY, text);
 }
 
-void ShowSensorFault() { ShowStatus("sensor not answering"); }
+void ShowReadingFault(ReadingFault fault) {
+  if (fault == ReadingFault::SensorSilent) ShowStatus("sensor not answering");
+  if (fault == ReadingFault::ImpossibleTemperature) ShowStatus("check m, b in kalvex.cfg");
+}
 
 void ShowSeriesPanel(const char* countLine, const char* lastLine) {
   UseFont(FontMedium);

@@ -66,8 +66,9 @@ void ShowReading(const Reading& reading, int16_t showTime, int rightEdge, bool b
 void ShowMeasuringStarts(const ScreenImages& images);
 // Replaces the status line's message.
 void ShowStatus(const char* text);
-// Says on the status line that the sensor did not answer.
-void ShowSensorFault();
+// Says on the status line why the reading is no temperature: the sensor did
+// not answer, or the calibration constants give an impossible value.
+void ShowReadingFault(ReadingFault fault);
 
 // "measuring a series...", then the two lines below it; a null countLine
 // leaves its line empty.
