@@ -2,7 +2,8 @@
 // its parts stand (main_screen.h), a reading (single_measurement.h), a
 // series with its data file and plot (measurement_series.h, data_file.h,
 // plot_handoff.h), the settings dialog and the About window, run by the
-// key loop (key_loop.h).
+// key loop (key_loop.h), and kalvex.cfg read with its notices
+// (settings_file.h).
 //
 // Calls the screen kit and the dialog manager (platform/), the sensor and
 // the settings store; kalvex_main.cpp and logger/kalvlog_main.cpp call it.
@@ -34,11 +35,18 @@ struct ScreenImages {
   ImageRecord ProgramIcon;
 };
 
+// Why the last reading is no temperature.
+enum class ReadingFault {
+  None,
+  SensorSilent,           // the sensor did not answer
+  ImpossibleTemperature,  // not finite or at or below absolute zero: m and b are wrong
+};
+
 struct AppState {
   SettingsValues settings;
   Reading LastReading;
   bool HaveReading = false;         // nothing is measured before the first F3 or F4
-  bool LastReadingIsFault = false;  // the sensor did not answer
+  ReadingFault LastFault = ReadingFault::None;
   ReadingTexts texts;
   ScreenImages images;
 };

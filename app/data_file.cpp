@@ -1,11 +1,14 @@
 #include "app/data_file.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "settings/plain_file.h"
 
 bool DataValueFor(const Reading& reading, int16_t dimension, double* value) {
   switch (dimension) {
@@ -18,8 +21,9 @@ bool DataValueFor(const Reading& reading, int16_t dimension, double* value) {
 
 int OpenDataFile(const char* fileName, bool append) {
   if (fileName == nullptr || *fileName == '\0') return -1;
-  int mode = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-  return open(fileName, mode, 0666);
+  // A series empties the file at its start, but it appends too: a logger run
+  // beside it then adds its line at the end instead of under the next one.
+  return OpenPlainFile(fileName, O_WRONLY | O_CREAT | O_APPEND | (append ? 0 : O_TRUNC), 0666);
 }
 
 void FormatSeriesLine(char* line, int size, int counter, double value) {
@@ -30,19 +34,33 @@ void FormatLoggerLine(char* line, int size, double value) {
   std::snprintf(line, static_cast<size_t>(size), "%3.1f \r\n", value);
 }
 
+namespace {
+
+// A short write sets no errno: the file reached the size limit, or the
+// storage ran out part-way.
+int ShortWriteReason(off_t end) {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      end >= static_cast<off_t>(limit.rlim_cur))
+    return EFBIG;
+  return ENOSPC;
+}
+
+}  // namespace
+
 bool WriteDataLine(int fd, const char* line) {
   if (fd < 0) return false;
   size_t length = std::strlen(line);
-  off_t before = lseek(fd, 0, SEEK_END);
   ssize_t written = write(fd, line, length);
   if (written == static_cast<ssize_t>(length)) return true;
-  // A full disk or a size limit: leave no broken line behind. An appending
-  // file may have grown by another run's line meanwhile, so only a file that
-  // still ends with our piece is cut back.
-  // A short write sets no errno: the storage ran out part-way.
-  const int reason = written < 0 ? errno : ENOSPC;
-  if (written > 0 && before >= 0 && lseek(fd, 0, SEEK_END) == before + written)
-    (void)!ftruncate(fd, before);
+  if (written < 0) return false;
+  // A full disk or a size limit: leave no broken line behind. Appending, the
+  // piece ends where the offset stands; another run may have added a line
+  // after it meanwhile, so only a file that still ends with the piece is cut.
+  const off_t end = lseek(fd, 0, SEEK_CUR);
+  const int reason = ShortWriteReason(end);
+  if (written > 0 && end >= written && lseek(fd, 0, SEEK_END) == end)
+    (void)!ftruncate(fd, end - written);
   errno = reason;
   return false;
 }
@@ -50,4 +68,10 @@ bool WriteDataLine(int fd, const char* line) {
 bool CloseDataFile(int fd) {
   if (fd < 0) return false;
   return close(fd) == 0;
+}
+
+std::string DataFileFailure(const char* fileName, int error) {
+  if (fileName == nullptr || *fileName == '\0')
+    return "no data file: kalvex.cfg sets no Filename in [Series]";
+  return std::string("cannot write the data file ") + fileName + ": " + FileErrorText(error);
 }

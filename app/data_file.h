@@ -1,6 +1,7 @@
 // The data file of a series and of the logger: text lines ending in CR LF.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "app/app_state.h"
 
@@ -8,8 +9,10 @@
 // False for any other Dimension: no line.
 bool DataValueFor(const Reading& reading, int16_t dimension, double* value);
 
-// Opened for writing from the start (a series) or for appending (the
-// logger). -1 when it cannot be opened or there is no name.
+// Opened emptied (a series) or as it is (the logger), always appending.
+// Only a regular file or a character device is taken, and nothing waits on
+// a named pipe. -1 when it cannot be opened or there is no name, with errno
+// telling why (FileErrorText in settings/plain_file.h gives the text).
 int OpenDataFile(const char* fileName, bool append);
 // "%i %3.1f \r\n" and "%3.1f \r\n".
 void FormatSeriesLine(char* line, int size, int counter, double value);
@@ -20,3 +23,6 @@ void FormatLoggerLine(char* line, int size, double value);
 bool WriteDataLine(int fd, const char* line);
 // False when the file could not be closed cleanly.
 bool CloseDataFile(int fd);
+// What went wrong, for the user: "no data file: ..." without a name, else
+// "cannot write the data file NAME: REASON" with the errno value's text.
+std::string DataFileFailure(const char* fileName, int error);

@@ -1,6 +1,7 @@
 // kalvex: the interactive thermometer.
 #include "app/key_loop.h"
 #include "app/main_screen.h"
+#include "app/settings_file.h"
 #include "command_line/command_line.h"
 #include "platform/kit/image_loading.h"
 #include "settings/settings_store.h"
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
   LoadScreenImages(state.images);
   state.images.ProgramIcon = LoadImageFile("kalvex.icn");
   DrawStartScreen(state.images);
-  SettingsLoad("kalvex.cfg");
+  LoadSettingsFile();
   TakeSettings(state.settings);
   ShowMissingFiles();
   RunKeyLoop(state);

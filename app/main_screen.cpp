@@ -83,7 +83,7 @@ void RedrawMainScreen(const AppState& state) {
   DrawReadingTexts(state.texts, state.settings.ShowTime);
   DrawImageIfAny(ThermoImageX, ThermoImageY, state.images.ThermoImage);
   if (state.HaveReading) DrawThermometerBar(state.LastReading.value, false, true);
-  if (state.LastReadingIsFault) ShowSensorFault();
+  ShowReadingFault(state.LastFault);
 }
 
 void ShowMainKeyBar() { ShowKeyBar(MainKeyLabels); }
@@ -152,7 +152,9 @@ void ShowStatus(const char* text) {
   DrawTextAt(StatusX, StatusY, text);
 }
 
-void ShowSensorFault() {
+void ShowReadingFault(ReadingFault fault) {
+  if (fault == ReadingFault::ImpossibleTemperature) ShowStatus("check m, b in kalvex.cfg");
+  if (fault != ReadingFault::SensorSilent) return;
   const PortOpenProblem problem = LastPortOpenProblem();
   if (*problem.reason == '\0')
     ShowStatus("sensor not answering");

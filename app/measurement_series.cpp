@@ -1,5 +1,6 @@
 #include "app/measurement_series.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "app/data_file.h"
@@ -7,6 +8,7 @@
 #include "app/plot_handoff.h"
 #include "app/series_waits.h"
 #include "app/single_measurement.h"
+#include "platform/kit/later_notices.h"
 
 namespace {
 
@@ -25,6 +27,11 @@ void RunMeasurementSeries(AppState& state) {
   bool writing = settings.WriteToFile == 1;
   int fd = writing ? OpenDataFile(settings.Filename, false) : -1;
   bool fileFailed = writing && fd < 0;
+  int fileError = fileFailed ? errno : 0;  // the first reason, told when the display is back
+  auto noteFailure = [&] {
+    if (!fileFailed) fileError = errno;
+    fileFailed = true;
+  };
 
   // The counter is wider than Number, so 32767 readings end.
   for (int counter = 1; counter <= settings.Number; ++counter) {
@@ -32,18 +39,21 @@ void RunMeasurementSeries(AppState& state) {
     TakeReading(state);
     ShowReading(state.LastReading, settings.ShowTime, ReadingRightBesidePanel, false, state.texts);
     double value;
-    if (state.LastReadingIsFault) {
-      ShowSensorFault();
+    if (state.LastFault != ReadingFault::None) {
+      ShowReadingFault(state.LastFault);
     } else if (fd >= 0 && DataValueFor(state.LastReading, settings.Dimension, &value)) {
       char line[400];
       FormatSeriesLine(line, sizeof line, counter, value);
-      if (!WriteDataLine(fd, line)) fileFailed = true;
+      if (!WriteDataLine(fd, line)) noteFailure();
     }
     if (counter < settings.Number) WaitBetweenReadings(settings.Delay);
   }
-  if (fd >= 0 && !CloseDataFile(fd)) fileFailed = true;
+  if (fd >= 0 && !CloseDataFile(fd)) noteFailure();
 
   if (settings.ExecuteGnuplot == 1) RunPlotHandoff(state);
   ClearSeriesPanel();
-  if (fileFailed) ShowStatus("data file not written");
+  if (fileFailed) {
+    ShowStatus("data file not written");
+    KeepNoticeForLater(DataFileFailure(settings.Filename, fileError).c_str());
+  }
 }

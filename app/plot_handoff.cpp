@@ -1,40 +1,70 @@
 #include "app/plot_handoff.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 
 #include "app/main_screen.h"
 #include "platform/kit/command_interpreter.h"
-
-std::string PlotScriptFor(const char* fileName) {
-  std::string script = "plot \"";
-  for (const char* c = fileName; *c; ++c) {
-    if (*c == '\\' || *c == '"') script += '\\';
-    script += *c;
-  }
-  script += "\" w l \r\nwait";
-  return script;
-}
+#include "platform/kit/later_notices.h"
+#include "settings/plain_file.h"
+#include "settings/replace_file.h"
 
 namespace {
 
-void WritePlotScript(const char* fileName) {
-  std::FILE* f = std::fopen("thermo.gnu", "wb");
-  if (!f) return;
-  std::string script = PlotScriptFor(fileName);
-  std::fwrite(script.data(), 1, script.size(), f);
-  std::fclose(f);
+// Names gnuplot does not take as a file: "<cmd" runs a shell, "$name" is a
+// data block, "-" the script's own lines, "+" and "++" made-up samples. In
+// the folder, "./" before them is the same file.
+bool NeedsFolderPrefix(const std::string& name) {
+  return name == "-" || name == "+" || name == "++" ||
+         (!name.empty() && (name[0] == '<' || name[0] == '$'));
+}
+
+// Inside double quotes gnuplot runs `commands`, and no escape stops it.
+bool FitsDoubleQuotes(const std::string& name) {
+  return name.find('`') == std::string::npos && !NeedsFolderPrefix(name);
+}
+
+// The text in quotes, the escape before each of the special characters.
+std::string Enclosed(const std::string& text, char quote, const char* special, char escape) {
+  std::string enclosed(1, quote);
+  for (char c : text) {
+    if (std::strchr(special, c) != nullptr) enclosed += escape;
+    enclosed += c;
+  }
+  return enclosed + quote;
+}
+
+bool WritePlotScript(const char* fileName) {
+  if (ReplaceFileContents("thermo.gnu", PlotScriptFor(fileName))) return true;
+  KeepNoticeForLater((std::string("thermo.gnu: cannot be written: ") + FileErrorText(errno) +
+                      "; gnuplot.bat not run")
+                         .c_str());
+  return false;
 }
 
 }  // namespace
 
+std::string PlotScriptFor(const char* fileName) {
+  const std::string name = fileName;
+  // A single-quoted string is taken as it stands; only its quote is doubled.
+  const std::string quoted =
+      FitsDoubleQuotes(name)
+          ? Enclosed(name, '"', "\\\"", '\\')
+          : Enclosed((NeedsFolderPrefix(name) ? "./" : "") + name, '\'', "'", '\'');
+  return "plot " + quoted + " w l \r\nwait";
+}
+
 void RunPlotHandoff(AppState& state) {
   ScreenClose(ScreenGraphicsMode);
   // Without a data file name there is nothing to plot, and no script may
-  // name a file that does not exist.
+  // name a file that does not exist. gnuplot never runs on a script that was
+  // not written whole: an old one would plot the wrong file.
+  bool scriptFailed = false;
   if (state.settings.Filename != nullptr) {
-    WritePlotScript(state.settings.Filename);
-    RunBatchFile("gnuplot.bat");
+    scriptFailed = !WritePlotScript(state.settings.Filename);
+    if (!scriptFailed) RunBatchFile("gnuplot.bat");
   }
   OpenScreenOrFail();
   RedrawMainScreen(state);
+  if (scriptFailed) ShowStatus("plot script not written");
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/main_screen.h"
+#include "app/settings_file.h"
 #include "platform/dialog/dialog.h"
 #include "settings/settings_store.h"
 
@@ -84,7 +85,7 @@ void RunSettingsDialog(AppState& state) {
     SetChangedKeys(state.settings, fileName);
     saveFailed = !SettingsSave("kalvex.cfg");
     SettingsDiscard();
-    SettingsLoad("kalvex.cfg");
+    LoadSettingsFile();
     TakeSettings(state.settings);
   }
 

@@ -3,6 +3,7 @@
 #include "app/main_screen.h"
 #include "app/reading_journal.h"
 #include "sensor/sensor.h"
+#include "sensor/temperature_conversion.h"
 
 void TakeReading(AppState& state) {
   ShowMeasuringStarts(state.images);
@@ -13,12 +14,18 @@ void TakeReading(AppState& state) {
   DischargeSensor();
   state.LastReading = MakeReading(value);
   state.HaveReading = true;
-  state.LastReadingIsFault = fault;
-  JournalReading(state.LastReading, fault, state.settings.ShowTime);
+  state.LastFault = FaultOfReading(fault, value, state.settings.ShowTime);
+  JournalReading(state.LastReading, state.LastFault != ReadingFault::None, state.settings.ShowTime);
+}
+
+ReadingFault FaultOfReading(bool sensorFault, double value, int16_t showTime) {
+  if (sensorFault) return ReadingFault::SensorSilent;
+  if (showTime != 1 && !IsPossibleCelsius(value)) return ReadingFault::ImpossibleTemperature;
+  return ReadingFault::None;
 }
 
 void RunSingleMeasurement(AppState& state) {
   TakeReading(state);
   ShowReading(state.LastReading, state.settings.ShowTime, ReadingRight, true, state.texts);
-  if (state.LastReadingIsFault) ShowSensorFault();
+  ShowReadingFault(state.LastFault);
 }

@@ -3,12 +3,13 @@
 // same reading further once the screen is closed.
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "app/data_file.h"
 #include "app/main_screen.h"
 #include "app/reading_record.h"
+#include "app/settings_file.h"
+#include "app/single_measurement.h"
 #include "command_line/command_line.h"
 #include "logger/logger_options.h"
 #include "logger/reading_outputs.h"
@@ -19,9 +20,20 @@
 namespace {
 
 // A scheduler sees these; the reasons go to stderr once the screen is back.
-// A fault outranks a lost data-file line, which outranks a failed output.
-constexpr int SensorFaultStatus = 3;
+// A data file that cannot be opened outranks a fault (it fails every run),
+// a fault outranks a lost data-file line, which outranks a failed output.
+constexpr int SensorFaultStatus = 3;  // also a reading that is no temperature
 constexpr int DataFileStatus = 4;
+
+void ReportReadingFault(ReadingFault fault, double value) {
+  if (fault == ReadingFault::SensorSilent)
+    std::fprintf(stderr, "kalvlog: the sensor did not answer; no line written\n");
+  if (fault == ReadingFault::ImpossibleTemperature)
+    std::fprintf(stderr,
+                 "kalvlog: %3.1f degrees Celsius is no possible temperature; check the "
+                 "calibration constants m and b in [Physics] of kalvex.cfg; no line written\n",
+                 value);
+}
 
 }  // namespace
 
@@ -38,7 +50,7 @@ int main(int argc, char** argv) {
   OpenScreenOrFail();
   LoadScreenImages(images);
   DrawStartScreen(images);
-  SettingsLoad("kalvex.cfg");
+  LoadSettingsFile();
   TakeSettings(settings);
   ShowMissingFiles();
   int fd = OpenDataFile(settings.Filename, true);
@@ -48,17 +60,18 @@ int main(int argc, char** argv) {
   ShowMeasuringStarts(images);
 
   DischargeSensor();
-  bool fault = false;
-  Reading reading = MakeReading(MeasureTemperature(settings.m, settings.b, 0, &fault));
-  const ReadingRecord record = RecordReading(reading, fault, options.name);
+  bool sensorFault = false;
+  Reading reading = MakeReading(MeasureTemperature(settings.m, settings.b, 0, &sensorFault));
   ShowReadingTexts(reading, 0, ReadingRightBesidePanel, texts);
   DischargeSensor();
   DrawThermometerBar(reading.value, true, false);
-  if (fault) ShowSensorFault();
+  const ReadingFault fault = FaultOfReading(sensorFault, reading.value, 0);
+  const ReadingRecord record = RecordReading(reading, fault != ReadingFault::None, options.name);
+  ShowReadingFault(fault);
 
   bool lineLost = false;
   double value;
-  if (!fault && DataValueFor(reading, settings.Dimension, &value)) {
+  if (fault == ReadingFault::None && DataValueFor(reading, settings.Dimension, &value)) {
     char line[400];
     FormatLoggerLine(line, sizeof line, value);
     lineLost = !WriteDataLine(fd, line);
@@ -69,22 +82,17 @@ int main(int argc, char** argv) {
     fileError = errno;
   }
 
-  std::string fileName = settings.Filename ? settings.Filename : "";
+  const std::string failure = DataFileFailure(settings.Filename, fileError);
   const std::string journal = LoggerJournal(options);
   SettingsDiscard();
   ScreenClose(ScreenGraphicsMode);
   const int outputStatus = WriteReadingOutputs(options, record, journal);
-  if (fault) {
-    std::fprintf(stderr, "kalvlog: the sensor did not answer; no line written\n");
-    return SensorFaultStatus;
-  }
-  if (fd < 0 || lineLost) {
-    if (fileName.empty())
-      std::fprintf(stderr, "kalvlog: no data file: kalvex.cfg sets no Filename in [Series]\n");
-    else
-      std::fprintf(stderr, "kalvlog: cannot write the data file %s: %s\n", fileName.c_str(),
-                   std::strerror(fileError));
-    return DataFileStatus;
-  }
+  ReportReadingFault(fault, reading.value);
+  if (fd < 0 || lineLost) std::fprintf(stderr, "kalvlog: %s\n", failure.c_str());
+  // A data file that cannot be opened fails every run, whatever the sensor
+  // reads: the scheduler learns that first.
+  if (fd < 0) return DataFileStatus;
+  if (fault != ReadingFault::None) return SensorFaultStatus;
+  if (lineLost) return DataFileStatus;
   return outputStatus;
 }

@@ -14,6 +14,10 @@ double SupplyLogFactor(int levelA, int levelB) {
 
 double NormalisedTime(double count, double supplyLogFactor) { return -count / supplyLogFactor; }
 
+bool IsPossibleCelsius(double celsius) {
+  return std::isfinite(celsius) && celsius > -KelvinAtZeroCelsius;
+}
+
 double CelsiusFromNormalisedTime(double t, double m, double b) {
   return m / (std::log(t) - b) - KelvinAtZeroCelsius;
 }

@@ -8,3 +8,6 @@ double SupplyLogFactor(int levelA, int levelB);
 // The count divided by -SupplyLogFactor: the same for any supply.
 double NormalisedTime(double count, double supplyLogFactor);
 double CelsiusFromNormalisedTime(double t, double m, double b);
+// False for a value no thermometer can read: not finite, or at or below
+// absolute zero (what a missing or broken m or b gives).
+bool IsPossibleCelsius(double celsius);

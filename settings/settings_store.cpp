@@ -1,9 +1,15 @@
 #include "settings/settings_store.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <iterator>
 #include <string_view>
 
+#include "settings/plain_file.h"
 #include "settings/replace_file.h"
 
 namespace {
@@ -50,11 +56,28 @@ SettingsEntry ParseSettingsLine(std::string_view piece) {
   return entry;
 }
 
-void AppendPiece(std::string_view piece, const std::string*& section) {
+// Set while the store holds only the head of a file: saving it would lose
+// the rest.
+bool& StoreIsCut() {
+  static bool cut = false;
+  return cut;
+}
+
+// Other lines in a row share one entry, their texts joined by CR LF: they
+// are written back the same, and a file of blank lines costs no entry per
+// line. otherRun is that entry while the row lasts, else nullptr.
+void AppendPiece(std::string_view piece, const std::string*& section, SettingsEntry*& otherRun) {
   // A NUL byte ends the text of a line, as it would in a C string.
-  SettingsEntry& entry = SettingsEntries().emplace_back(ParseSettingsLine(piece.substr(0, piece.find('\0'))));
+  SettingsEntry parsed = ParseSettingsLine(piece.substr(0, piece.find('\0')));
+  if (parsed.kind == SettingsKind::OtherLine && otherRun != nullptr) {
+    otherRun->value += "\r\n";
+    otherRun->value += parsed.value;
+    return;
+  }
+  SettingsEntry& entry = SettingsEntries().emplace_back(std::move(parsed));
   if (entry.kind == SettingsKind::Header) section = &entry.value;
   entry.section = section;
+  otherRun = entry.kind == SettingsKind::OtherLine ? &entry : nullptr;
 }
 
 // The first key line with this section and key; end() when there is none.
@@ -125,17 +148,27 @@ std::list<SettingsEntry>& SettingsEntries() {
 
 bool IsSettingsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-void SettingsLoad(const char* fileName) {
-  std::FILE* file = fileName == nullptr ? nullptr : std::fopen(fileName, "rb");
-  if (file == nullptr) return;
+int SettingsLoad(const char* fileName) {
+  if (fileName == nullptr) return ENOENT;
+  const int fd = OpenPlainFile(fileName, O_RDONLY, 0);
+  if (fd < 0) return errno;
   const std::list<SettingsEntry>& entries = SettingsEntries();
   const std::string* section = entries.empty() ? nullptr : entries.back().section;
+  SettingsEntry* otherRun = nullptr;
   std::string piece;
   char buffer[4096];
   bool ended = false;
-  std::size_t count = 0;
-  while (!ended && (count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    for (std::size_t i = 0; i < count; ++i) {
+  long total = 0;
+  ssize_t count = 0;
+  while (!ended && total < SettingsSizeLimit &&
+         (count = read(fd, buffer, std::min<long>(sizeof buffer, SettingsSizeLimit - total))) !=
+             0) {
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    total += count;
+    for (ssize_t i = 0; i < count; ++i) {
       const char c = buffer[i];
       if (c == EndOfText) {
         ended = true;
@@ -144,13 +177,18 @@ void SettingsLoad(const char* fileName) {
       if (c == '\r') continue;
       piece.push_back(c);
       if (c == '\n' || piece.size() == PieceLimit) {
-        AppendPiece(piece, section);
+        AppendPiece(piece, section, otherRun);
         piece.clear();
       }
     }
   }
-  if (!piece.empty()) AppendPiece(piece, section);
-  std::fclose(file);
+  if (!piece.empty()) AppendPiece(piece, section, otherRun);
+  // Only a file that goes on past the limit is cut; one of exactly the limit
+  // is whole.
+  const bool cut = !ended && total >= SettingsSizeLimit && read(fd, buffer, 1) > 0;
+  close(fd);
+  if (cut) StoreIsCut() = true;
+  return cut ? SettingsLoadCut : 0;
 }
 
 const char* SettingsGetString(const char* section, const char* key, const char* defaultText) {
@@ -213,7 +251,10 @@ void SettingsSet(const char* section, const char* key, const char* value) {
 }
 
 bool SettingsSave(const char* fileName) {
-  return fileName != nullptr && ReplaceFileContents(fileName, SettingsFileText());
+  return fileName != nullptr && !StoreIsCut() && ReplaceFileContents(fileName, SettingsFileText());
 }
 
-void SettingsDiscard() { SettingsEntries().clear(); }
+void SettingsDiscard() {
+  SettingsEntries().clear();
+  StoreIsCut() = false;
+}

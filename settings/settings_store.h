@@ -1,7 +1,8 @@
 // The settings store: kalvex.cfg read into memory line by line, looked up by
 // section and key, changed, and written back with every other line in place.
-// The file is replaced whole (replace_file.h), never written half; the
-// values the programs take from the store are in settings_values.h.
+// The file is replaced whole (replace_file.h), never written half, and only
+// opened as a plain file (plain_file.h); the values the programs take from
+// the store are in settings_values.h.
 //
 // Calls only the C library; kalvex, kalvlog and the settings dialog (app/)
 // call it.
@@ -20,12 +21,26 @@ struct SettingsEntry {
   // Points into the header entry, which the store never moves.
   const std::string* section = nullptr;
   std::string key;    // key lines only
-  std::string value;  // key line: its value; header: the name; other line: its text
+  // Key line: its value; header: the name; other line: its text, or the texts
+  // of other lines in a row of one load joined by CR LF.
+  std::string value;
 };
 
+// Bytes of a settings file read at most: a real one has a few hundred, and a
+// runaway one (a device of zeros, megabytes of blank lines) must neither
+// take all memory nor keep the program from starting.
+constexpr long SettingsSizeLimit = 1L << 20;
+// What SettingsLoad gives for a file read only up to SettingsSizeLimit.
+constexpr int SettingsLoadCut = -1;
+
 // Appends the file's lines to the store; a file that does not open leaves it
-// as it was. CR is dropped wherever it stands and Ctrl-Z ends the text.
-void SettingsLoad(const char* fileName);
+// as it was. CR is dropped wherever it stands and Ctrl-Z ends the text. Only
+// a regular file or a character device is read, and nothing waits on a named
+// pipe. 0 when the file was read whole; SettingsLoadCut when only its first
+// SettingsSizeLimit bytes were, after which SettingsSave refuses until
+// SettingsDiscard (the rest would be lost); else why it did not open, as an
+// errno value (NotPlainFileError of plain_file.h included).
+int SettingsLoad(const char* fileName);
 const char* SettingsGetString(const char* section, const char* key, const char* defaultText);
 // The value as a C library reads a long of 32 bits with base 0 (0x hex,
 // 0 octal, else decimal; too large sticks at the limit), cut to 16 bits.

@@ -1,6 +1,6 @@
 // A data file that cannot take a line: full storage, a size limit, a
 // directory of that name, a missing folder. No partial line may remain, and
-// the user is told.
+// the user is told, with the reason.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -15,7 +15,7 @@
 
 namespace {
 
-enum class Storage { DevFull, FullTmpfs, SizeLimit, Directory, MissingFolder };
+enum class Storage { DevFull, FullTmpfs, SizeLimit, SizeLimitMidLine, Directory, MissingFolder };
 
 struct StorageCase {
   const char* name;
@@ -53,9 +53,12 @@ class DataFileFault : public ::testing::TestWithParam<StorageCase> {
         work.setSetting("Filename", dataPath);
         return true;
       case Storage::SizeLimit:
+      case Storage::SizeLimitMidLine:
         dataPath = work.dir.file("temperat.dat");
         WriteFileBytes(dataPath, EarlierLines());
-        fileSizeLimit = limitForLines;
+        // Two bytes on, a line is cut short: a short write, which sets no
+        // errno, must still be told as the size limit.
+        fileSizeLimit = limitForLines + (GetParam().storage == Storage::SizeLimitMidLine ? 2 : 0);
         return true;
       case Storage::Directory:
         mkdir(work.dir.file("temperat.dat").c_str(), 0755);
@@ -102,6 +105,8 @@ TEST_P(DataFileFault, SeriesLeavesNoPartialLineAndShowsIt) {
   if (!Prepare(17000)) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
   ProcessRun r = Run(KALVEX_PROGRAM, "F4\nsnap " + work.dir.file("shot.pbm") + "\nF10\n");
   ASSERT_EQ(r.exitStatus, 0) << r.err;
+  // The reason waits until the display is given back.
+  EXPECT_NE(r.err.find(std::string(": ") + GetParam().reason + "\n"), std::string::npos) << r.err;
   if (!dataPath.empty()) {
     const std::string lines = ReadFileBytes(dataPath);
     EXPECT_TRUE(OnlyWholeLines(lines)) << lines.substr(lines.size() > 40 ? lines.size() - 40 : 0);
@@ -118,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         StorageCase{"DevFull", Storage::DevFull, "No space left on device"},
         StorageCase{"FullTmpfs", Storage::FullTmpfs, "No space left on device"},
         StorageCase{"SizeLimit", Storage::SizeLimit, "File too large"},
+        StorageCase{"SizeLimitMidLine", Storage::SizeLimitMidLine, "File too large"},
         StorageCase{"Directory", Storage::Directory, "Is a directory"},
         StorageCase{"MissingFolder", Storage::MissingFolder, "No such file or directory"}),
     [](const ::testing::TestParamInfo<StorageCase>& c) { return std::string(c.param.name); });

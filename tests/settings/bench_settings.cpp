@@ -48,7 +48,8 @@ void BM_LoadReadSave(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_LoadReadSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+// Both within the 1 MiB that is read of a settings file (about 18 bytes a line).
+BENCHMARK(BM_LoadReadSave)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -237,4 +237,36 @@ TEST_F(SettingsFileTest, SecondLoadAppendsToTheLastSection) {
   EXPECT_STREQ(SettingsGetString("Physics", "b", nullptr), "1");
 }
 
+// A file beyond the size limit: its head is read, the rest is not, and the
+// store that holds only the head is not saved over anything.
+TEST_F(SettingsFileTest, FileBeyondTheLimitIsReadOnlyToItAndNotSaved) {
+  std::string bytes = "[Series]\r\nNumber=7\r\n";
+  bytes += std::string(SettingsSizeLimit - bytes.size(), '\n');
+  bytes += "[Late]\r\nKey=1\r\n";
+  WriteFileBytes(cfg, bytes);
+  EXPECT_EQ(SettingsLoad(cfg.c_str()), SettingsLoadCut);
+  EXPECT_EQ(SettingsGetInt("Series", "Number", 0), 7);
+  EXPECT_EQ(SettingsGetString("Late", "Key", nullptr), nullptr);
+  SettingsSet("Series", "Number", "8");
+  EXPECT_FALSE(SettingsSave(cfg.c_str()));
+  EXPECT_TRUE(ReadFileBytes(cfg) == bytes);
+  // A fresh store of a file within the limit saves again.
+  SettingsDiscard();
+  bytes.resize(SettingsSizeLimit);
+  WriteFileBytes(cfg, bytes);
+  EXPECT_EQ(SettingsLoad(cfg.c_str()), 0);
+  EXPECT_TRUE(SettingsSave(cfg.c_str()));
+}
+
+// Blank lines and remarks in a row keep their bytes and their place around
+// keys that are set.
+TEST_F(SettingsFileTest, RowsOfOtherLinesKeepTheirPlace) {
+  Load("; head\n\n\n[Series]\n; one\n\n  ; two\nNumber=1\n\n\n; tail\n[Other]\n\n");
+  SettingsSet("Series", "Delay", "3");
+  SettingsSet("Other", "Key", "x");
+  EXPECT_EQ(Saved(),
+            "; head\r\n\r\n\r\n[Series]\r\n; one\r\n\r\n; two\r\nNumber=1\r\nDelay=3\r\n\r\n\r\n"
+            "; tail\r\n[Other]\r\nKey=x\r\n\r\n");
+}
+
 }  // namespace

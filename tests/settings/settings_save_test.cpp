@@ -91,15 +91,17 @@ TEST_F(SettingsFileTest, SaveOverADirectoryFailsAndCleansUp) {
   EXPECT_EQ(DirectoryNames(dir.path()), std::set<std::string>{"kalvex.cfg"});
 }
 
-TEST_F(SettingsFileTest, SaveIntoReadOnlyDirectoryFailsAndKeepsTheFile) {
+// A folder that takes no new file: the file is written over in place, as an
+// editor would, and nothing else appears.
+TEST_F(SettingsFileTest, SaveIntoReadOnlyDirectoryWritesTheFileOver) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
-  const std::string old = OldFile();
-  Load(old);
+  Load(OldFile());
+  SettingsSet("Series", "Number", "2");
   ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
   const bool saved = SettingsSave(cfg.c_str());
   chmod(dir.path().c_str(), 0755);
-  EXPECT_FALSE(saved);
-  EXPECT_EQ(ReadFileBytes(cfg), old);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(ReadFileBytes(cfg).substr(0, 20), "[Series]\r\nNumber=2\r\n");
   EXPECT_EQ(DirectoryNames(dir.path()), std::set<std::string>{"kalvex.cfg"});
 }
 

@@ -1,0 +1,7 @@
+// kalvex.cfg as kalvex and kalvlog take it: loaded, with a notice for the
+// user when it was refused or read only in part.
+#pragma once
+
+// SettingsLoad of kalvex.cfg; the notice waits until the display is given
+// back, so that it does not spoil the screen.
+void LoadSettingsFile();
