@@ -12,7 +12,9 @@
 #include <csignal>
 #include <string>
 
+#include "platform/kit/screen_kit.h"
 #include "platform/port/serial_port.h"
+#include "tests/support/screen_checks.h"
 #include "tests/support/workdir_run.h"
 
 namespace {
@@ -94,6 +96,18 @@ TEST_F(LockedPty, KalvlogGivesUpOnAPortLockedTooLongAsInUse) {
   EXPECT_GE(seconds, PortLockWaitMs / 1000.0 - 0.5);
   EXPECT_LT(seconds, PortLockWaitMs / 1000.0 + 4.0);  // one wait, not one per step
   EXPECT_EQ(ReadFileBytes(work.dir.file("temperat.dat")), "19.0 \r\n");
+}
+
+TEST_F(LockedPty, KalvexSaysInUseUnderItsStatusLine) {
+  HoldLock(PortLockWaitMs + 5000);
+  ProcessRun r = work.run(KALVEX_PROGRAM, "F3\nsnap busy.pbm\nF10\n", {"PAL_COM1=" + slave});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  Framebuffer screen{};
+  ASSERT_TRUE(ReadPbmSnapshot(work.dir.file("busy.pbm"), screen));
+  EXPECT_TRUE(AreaShowsText(screen, 50, 170, FontMedium, "sensor not answering"));
+  const std::string detail = slave + ": in use by another program";
+  EXPECT_TRUE(AreaShowsText(screen, 50, 181, FontSmall, detail.c_str()));
+  EXPECT_NE(r.err.find(detail), std::string::npos) << r.err;
 }
 
 TEST_F(LockedPty, KalvlogWaitsForALockReleasedInTime) {
