@@ -18,6 +18,8 @@ bool Load(SdlLibrary* sdl) {
              Take(library, "SDL_Quit", &sdl->Quit) && Take(library, "SDL_GetCurrentVideoDriver", &sdl->GetCurrentVideoDriver) &&
              Take(library, "SDL_CreateWindow", &sdl->CreateWindow) &&
              Take(library, "SDL_DestroyWindow", &sdl->DestroyWindow) &&
+             Take(library, "SDL_ShowWindow", &sdl->ShowWindow) && Take(library, "SDL_HideWindow", &sdl->HideWindow) &&
+             Take(library, "SDL_RaiseWindow", &sdl->RaiseWindow) &&
              Take(library, "SDL_SetWindowMinimumSize", &sdl->SetWindowMinimumSize) &&
              Take(library, "SDL_GetWindowSurface", &sdl->GetWindowSurface) &&
              Take(library, "SDL_UpdateWindowSurface", &sdl->UpdateWindowSurface) &&

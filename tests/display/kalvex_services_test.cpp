@@ -1,10 +1,14 @@
 // kalvex itself in a window under Xvfb and in a terminal under tmux: the
 // same screens and the same saved settings as its headless runs of the same
-// keys; the terminal given back on SIGTERM and SIGHUP; a series that the
-// user ends by closing the window or by Ctrl-C still writes every line.
+// keys; the terminal given back on SIGTERM, SIGHUP and SIGQUIT and while
+// stopped; a series that the user ends by closing the window, by Ctrl-C or
+// SIGINT stops at once with whole lines; the window hidden and shown again
+// around the plot hand-off.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -209,6 +213,8 @@ TEST(KalvexTerminalTest, EndingSignalsGiveTheTerminalBack) {
 // A series of five readings a second apart, each written to the data file;
 // the batch file only shows that the plot hand-off ran. The parameter is
 // ExecuteGnuplot: the hand-off gives the display back and takes it again.
+// The series that the user ends wait ten minutes between readings: only an
+// end within the wait lets them finish in time.
 class KalvexSeriesEndedTest : public ::testing::TestWithParam<const char*> {
  protected:
   WorkdirRun work;
@@ -226,6 +232,14 @@ class KalvexSeriesEndedTest : public ::testing::TestWithParam<const char*> {
   bool WaitForFirstLine() const {
     return WaitFor([&] { return DataFile().find("\r\n") != std::string::npos; }, 10000);
   }
+  void WaitLong() const { work.setSetting("Delay", "600"); }
+  // Ended within the first wait: the lines written so far, whole, and no
+  // plot hand-off.
+  void ExpectSeriesStopped(const std::string& linesBeforeTheEnd) const {
+    EXPECT_EQ(DataFile(), linesBeforeTheEnd);
+    EXPECT_EQ(linesBeforeTheEnd, "1 20.0 \r\n");
+    EXPECT_FALSE(FileExists(work.dir.file("ran.gnu")));
+  }
   // No key is read while a series runs: it ends whole, and the program at
   // the key wait after it.
   void ExpectWholeSeries(const std::string& linesBeforeTheEnd) const {
@@ -240,6 +254,7 @@ TEST_P(KalvexSeriesEndedTest, WindowClosedDuringTheWaits) {
   if (!WindowToolsAvailable()) GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
   const std::string display = WindowTestDisplay();
   ASSERT_FALSE(display.empty());
+  WaitLong();
   Kalvex kalvex;
   const std::string window = StartInWindow(work, scratch, display, &kalvex);
   ASSERT_FALSE(window.empty()) << ReadFileBytes(kalvex.log);
@@ -247,12 +262,13 @@ TEST_P(KalvexSeriesEndedTest, WindowClosedDuringTheWaits) {
   ASSERT_TRUE(WaitForFirstLine());
   const std::string linesBeforeTheClose = DataFile();
   ASSERT_TRUE(CloseWindowAsTheUser(display, window));
-  EXPECT_EQ(kalvex.Finish(15000), 0) << ReadFileBytes(kalvex.log);
-  ExpectWholeSeries(linesBeforeTheClose);
+  EXPECT_EQ(kalvex.Finish(10000), 0) << ReadFileBytes(kalvex.log);
+  ExpectSeriesStopped(linesBeforeTheClose);
 }
 
 TEST_P(KalvexSeriesEndedTest, CtrlCInTheTerminalDuringTheWaits) {
   if (!ToolAvailable("tmux")) GTEST_SKIP() << "needs tmux";
+  WaitLong();
   const std::string settings = ReadFileBytes(work.dir.file("kalvex.cfg"));
   Tmux tmux;
   ASSERT_TRUE(StartInTerminal(tmux, work, scratch)) << tmux.Capture();
@@ -262,10 +278,38 @@ TEST_P(KalvexSeriesEndedTest, CtrlCInTheTerminalDuringTheWaits) {
   PressInTerminal(tmux, "C-c");
   // Keys after Ctrl-C are not run: this dialog would save Number=9.
   for (const char* key : {"F7", "Up", "BSpace", "9", "F10"}) PressInTerminal(tmux, key);
-  EXPECT_EQ(TerminalStatus(scratch, 15000), 0) << tmux.Capture();
-  ExpectWholeSeries(linesBeforeCtrlC);
+  EXPECT_EQ(TerminalStatus(scratch, 10000), 0) << tmux.Capture();
+  ExpectSeriesStopped(linesBeforeCtrlC);
   EXPECT_EQ(ReadFileBytes(work.dir.file("kalvex.cfg")), settings);
   ExpectTerminalGivenBack(tmux, scratch);
+}
+
+// SIGINT ends a headless series within its wait as Ctrl-C does: exit 0,
+// and the screen of that moment in PAL_SNAPSHOT. SIGTERM ends it by the
+// signal; a line is one write, so it too leaves whole lines.
+TEST_P(KalvexSeriesEndedTest, SignalDuringTheWaitsHeadless) {
+  const struct {
+    int signalNumber;
+    int exitStatus;
+  } cases[] = {{SIGINT, 0}, {SIGTERM, 128 + SIGTERM}};
+  WaitLong();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signalNumber == SIGINT ? "SIGINT" : "SIGTERM");
+    for (const char* name : {"end.pbm", "temperat.dat"}) std::remove(work.dir.file(name).c_str());
+    WriteFileBytes(scratch.file("keys"), "F4\nF10\n");
+    Kalvex kalvex;
+    kalvex.log = scratch.file("headless.log");
+    kalvex.pid = StartBackground({"sh", "-c", "cd " + work.dir.path() + " && exec " + KALVEX_PROGRAM + " <" +
+                                                  scratch.file("keys")},
+                                 {"CGAGRAPH=headless", "PAL_COM1=sim:20", "PAL_SNAPSHOT=end.pbm"}, kalvex.log);
+    ASSERT_TRUE(WaitForFirstLine());
+    const std::string linesBeforeTheSignal = DataFile();
+    kill(kalvex.pid, c.signalNumber);
+    EXPECT_EQ(kalvex.Finish(10000), c.exitStatus) << ReadFileBytes(kalvex.log);
+    ExpectSeriesStopped(linesBeforeTheSignal);
+    EXPECT_EQ(FileExists(work.dir.file("end.pbm")), c.signalNumber == SIGINT);
+    EXPECT_EQ(ReadFileBytes(kalvex.log), "");
+  }
 }
 
 // A series reads no keys; one pressed meanwhile waits for the key loop, also
