@@ -113,8 +113,21 @@ void OnResize(int) {
   WakeFromSignal();
 }
 
+// Async-signal-safe: raw mode and the alternate screen again, and the whole
+// picture at the next chance.
+void TakeBackFromSignal() {
+  if (!shared.running) return;
+  tcsetattr(InputFd, TCSANOW, &shared.raw);
+  WriteFromSignal(shared.enter, shared.enterLength);
+  shared.inRawMode = 1;
+  shared.resized = 1;
+  WakeFromSignal();
+}
+
 // Ctrl-Z from a shell's job control, or kill -TSTP: the terminal is given
-// back while the program is stopped.
+// back while the program is stopped. Without a job-control shell above it
+// the kernel discards the stop, and the program takes the terminal back at
+// once.
 void OnSuspend(int) {
   const int saved = errno;
   RestoreFromSignal();
@@ -125,19 +138,14 @@ void OnSuspend(int) {
   sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
   raise(SIGTSTP);  // stopped here until SIGCONT
   sigaction(SIGTSTP, &shared.onSuspend, nullptr);
+  TakeBackFromSignal();
   errno = saved;
 }
 
-// Also after SIGSTOP, when the shell may have set its own modes meanwhile:
-// raw mode and the alternate screen again, and the whole picture.
+// Also after SIGSTOP, when the shell may have set its own modes meanwhile.
 void OnContinue(int) {
-  if (!shared.running) return;
   const int saved = errno;
-  tcsetattr(InputFd, TCSANOW, &shared.raw);
-  WriteFromSignal(shared.enter, shared.enterLength);
-  shared.inRawMode = 1;
-  shared.resized = 1;
-  WakeFromSignal();
+  TakeBackFromSignal();
   errno = saved;
 }
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -55,7 +56,8 @@ std::string KalvexScript(const WorkdirRun& work, const TempDir& scratch, const s
   const std::string path = scratch.file("kalvex.sh");
   // SDL and the X libraries keep allocations to the end; they are not ours to check.
   const std::string leaks = service == "window" ? " ASAN_OPTIONS=detect_leaks=0" : "";
-  WriteFileBytes(path, "cd " + work.dir.path() + " || exit 1\necho $$ >" + scratch.file("kalvex.pid") +
+  // SIGQUIT dumps no core into the working folder.
+  WriteFileBytes(path, "ulimit -c 0\ncd " + work.dir.path() + " || exit 1\necho $$ >" + scratch.file("kalvex.pid") +
                            "\nexec env -u PAL_SNAPSHOT -u PAL_BATTERY CGAGRAPH=" + service + " PAL_COM1=sim:20" +
                            leaks + " " + KALVEX_PROGRAM + "\n");
   return path;
@@ -105,10 +107,14 @@ std::string WindowDifference(const std::string& display, const std::string& wind
 }
 
 // Starts kalvex in the tmux session between two `stty -a` (prefix "pane"
-// in scratch); true once it has taken the terminal.
-bool StartInTerminal(Tmux& tmux, const WorkdirRun& work, const TempDir& scratch) {
-  const std::string command = "sh " + KalvexScript(work, scratch, "terminal");
-  tmux.Run("new-session -d -s probe -x 330 -y 60 " + Quoted(BetweenSttyChecks(command, scratch.file("pane"))));
+// in scratch); true once it has taken the terminal. With jobControl an
+// interactive bash runs them as a job, as when a user starts kalvex from a
+// shell: only then can SIGTSTP stop it.
+bool StartInTerminal(Tmux& tmux, const WorkdirRun& work, const TempDir& scratch, bool jobControl = false) {
+  const std::string command = BetweenSttyChecks("sh " + KalvexScript(work, scratch, "terminal"), scratch.file("pane"));
+  if (jobControl) WriteFileBytes(scratch.file("pane.sh"), command + "\n");
+  tmux.Run("new-session -d -s probe -x 330 -y 60 " +
+           Quoted(jobControl ? "bash --norc --noprofile -i -c \"sh " + scratch.file("pane.sh") + "; true\"" : command));
   return WaitFor([&] { return Trimmed(tmux.Run("display -p -t probe '#{alternate_on}'")) == "1"; }, 10000);
 }
 
@@ -195,8 +201,8 @@ INSTANTIATE_TEST_SUITE_P(Scripts, KalvexScriptTest, ::testing::ValuesIn(Scripts)
 TEST(KalvexTerminalTest, EndingSignalsGiveTheTerminalBack) {
   if (!ToolAvailable("tmux")) GTEST_SKIP() << "needs tmux";
   const HeadlessRun reading = RunHeadless(Scripts[0]);
-  for (int signalNumber : {SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(signalNumber == SIGTERM ? "SIGTERM" : "SIGHUP");
+  for (int signalNumber : {SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signalNumber));
     WorkdirRun work;
     TempDir scratch;
     Tmux tmux;
@@ -208,6 +214,46 @@ TEST(KalvexTerminalTest, EndingSignalsGiveTheTerminalBack) {
     EXPECT_EQ(TerminalStatus(scratch, 10000), 128 + signalNumber);
     ExpectTerminalGivenBack(tmux, scratch);
   }
+}
+
+// The pane's terminal modes as stty prints them for its tty.
+std::string PaneStty(Tmux& tmux) {
+  return Shell("stty -a -F " + Trimmed(tmux.Run("display -p -t probe '#{pane_tty}'")) + " 2>&1");
+}
+
+bool ProcessStopped(pid_t pid) {
+  const std::string status = ReadFileBytes("/proc/" + std::to_string(pid) + "/status");
+  return status.find("State:\tT") != std::string::npos;
+}
+
+// Stopped by SIGTSTP, kalvex gives the terminal back; SIGCONT takes raw
+// mode and the whole picture back, and F10 works at once.
+TEST(KalvexTerminalTest, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
+  if (!ToolAvailable("tmux")) GTEST_SKIP() << "needs tmux";
+  const HeadlessRun reading = RunHeadless(Scripts[0]);
+  WorkdirRun work;
+  TempDir scratch;
+  Tmux tmux;
+  ASSERT_TRUE(StartInTerminal(tmux, work, scratch, true)) << tmux.Capture();
+  PressInTerminal(tmux, "F3");
+  ASSERT_EQ(PaneDifference(tmux, reading.screen), "");
+  const std::string raw = PaneStty(tmux);
+  const pid_t pid = std::stoi(ReadFileBytes(scratch.file("kalvex.pid")));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    kill(pid, SIGTSTP);
+    ASSERT_TRUE(WaitFor([&] { return ProcessStopped(pid); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return tmux.Modes() == "0 1 0"; }, 2000)) << tmux.Modes();
+    EXPECT_EQ(PaneStty(tmux), ReadFileBytes(scratch.file("pane.before")));
+    kill(pid, SIGCONT);
+    EXPECT_TRUE(WaitFor([&] { return Trimmed(tmux.Run("display -p -t probe '#{alternate_on}'")) == "1"; }, 5000));
+    EXPECT_EQ(PaneStty(tmux), raw);
+    // The picture is drawn anew on the alternate screen, which was left.
+    EXPECT_EQ(PaneDifference(tmux, reading.screen), "");
+  }
+  PressInTerminal(tmux, "F10");
+  EXPECT_EQ(TerminalStatus(scratch, 10000), 0) << tmux.Capture();
+  ExpectTerminalGivenBack(tmux, scratch);
 }
 
 // A series of five readings a second apart, each written to the data file;
