@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -110,10 +111,11 @@ std::string WindowDifference(const std::string& display, const std::string& wind
 // in scratch); true once it has taken the terminal. With jobControl an
 // interactive bash runs them as a job, as when a user starts kalvex from a
 // shell: only then can SIGTSTP stop it.
-bool StartInTerminal(Tmux& tmux, const WorkdirRun& work, const TempDir& scratch, bool jobControl = false) {
+bool StartInTerminal(Tmux& tmux, const WorkdirRun& work, const TempDir& scratch, bool jobControl = false,
+                     int columns = 330) {
   const std::string command = BetweenSttyChecks("sh " + KalvexScript(work, scratch, "terminal"), scratch.file("pane"));
   if (jobControl) WriteFileBytes(scratch.file("pane.sh"), command + "\n");
-  tmux.Run("new-session -d -s probe -x 330 -y 60 " +
+  tmux.Run("new-session -d -s probe -x " + std::to_string(columns) + " -y 60 " +
            Quoted(jobControl ? "bash --norc --noprofile -i -c \"sh " + scratch.file("pane.sh") + "; true\"" : command));
   return WaitFor([&] { return Trimmed(tmux.Run("display -p -t probe '#{alternate_on}'")) == "1"; }, 10000);
 }
@@ -213,6 +215,104 @@ TEST(KalvexTerminalTest, EndingSignalsGiveTheTerminalBack) {
     kill(std::stoi(ReadFileBytes(scratch.file("kalvex.pid"))), signalNumber);
     EXPECT_EQ(TerminalStatus(scratch, 10000), 128 + signalNumber);
     ExpectTerminalGivenBack(tmux, scratch);
+  }
+}
+
+// A box of the screen, corners included.
+struct Box {
+  int left, top, right, bottom;
+};
+
+// Light-on-ink text at 160 cells across, each dot two pixels side by side:
+// the pairs of pixels in the box of which `screen` has at least one paper
+// pixel, and of those how many the pane shows as light dots. A light dot
+// where the screen has two ink pixels is counted in *invented.
+struct LightDots {
+  int paperPairs = 0;
+  int shown = 0;
+  int invented = 0;
+};
+
+LightDots CountLightDots(const Framebuffer& screen, const Framebuffer& pane, const Box& box) {
+  LightDots count;
+  for (int y = box.top; y <= box.bottom; ++y) {
+    for (int x = box.left & ~1; x <= box.right; x += 2) {
+      const bool paper = !PixelIsInk(screen, x, y) || !PixelIsInk(screen, x + 1, y);
+      const bool light = !PixelIsInk(pane, x, y);
+      count.paperPairs += paper;
+      count.shown += paper && light;
+      count.invented += !paper && light;
+    }
+  }
+  return count;
+}
+
+// The key bar's segments (ink in the bar's top row) that hold a label:
+// paper inside them on the label rows.
+std::vector<Box> KeyBarLabels(const Framebuffer& screen) {
+  std::vector<Box> labels;
+  for (int x = 0; x < ScreenWidth;) {
+    if (!PixelIsInk(screen, x, 190)) {
+      ++x;
+      continue;
+    }
+    Box segment = {x, 192, x, 197};
+    while (segment.right + 1 < ScreenWidth && PixelIsInk(screen, segment.right + 1, 190)) ++segment.right;
+    x = segment.right + 1;
+    bool labelled = false;
+    for (int y = segment.top; y <= segment.bottom; ++y)
+      for (int column = segment.left; column <= segment.right; ++column) labelled |= !PixelIsInk(screen, column, y);
+    if (labelled) labels.push_back(segment);
+  }
+  return labels;
+}
+
+struct LightTextScreen {
+  const char* name;
+  std::vector<ServiceKey> keys;
+  std::vector<Box> texts;  // light-on-ink text besides the key bar's labels
+};
+
+// The narrow terminals most users have: the key bar's labels, the title
+// bars and the field being edited stay light text on ink, as the headless
+// screen has them, with no light dot where it has none.
+TEST(KalvexTerminalTest, HalfWidthKeepsLightTextOnInk) {
+  if (!ToolAvailable("tmux")) GTEST_SKIP() << "needs tmux";
+  const LightTextScreen screens[] = {
+      {"main screen", {}, {}},
+      {"dialog while typing",
+       {{"F7", "F7", "F7"}, {"type 1", "1", "1"}, {"type 2", "2", "2"}},
+       {{46, 12, 582, 20}, {339, 50, 414, 59}}},  // the title "Config"; the field being edited
+      {"About", {{"F9", "F9", "F9"}}, {{31, 32, 609, 38}}},  // the title "About"
+  };
+  for (const LightTextScreen& tested : screens) {
+    const HeadlessRun expected = RunHeadless({tested.name, tested.keys, 0});
+    std::vector<Box> boxes = KeyBarLabels(expected.screen);
+    EXPECT_GE(boxes.size(), 2u) << tested.name;
+    boxes.insert(boxes.end(), tested.texts.begin(), tested.texts.end());
+    for (int columns : {170, 220}) {
+      SCOPED_TRACE(std::string(tested.name) + " at " + std::to_string(columns) + " columns");
+      WorkdirRun work;
+      TempDir scratch;
+      Tmux tmux;
+      ASSERT_TRUE(StartInTerminal(tmux, work, scratch, false, columns)) << tmux.Capture();
+      for (const ServiceKey& key : tested.keys) PressInTerminal(tmux, key.tmux);
+      auto shows = [&](const Box& box, const Framebuffer& pane) {
+        const LightDots dots = CountLightDots(expected.screen, pane, box);
+        return dots.paperPairs > 0 && dots.shown * 4 >= dots.paperPairs * 3 && dots.invented == 0;
+      };
+      Framebuffer pane = {};
+      // The keys take their time through tmux.
+      WaitFor([&] {
+        pane = ScreenFromPaneText(tmux.Capture(), 2);
+        return std::all_of(boxes.begin(), boxes.end(), [&](const Box& box) { return shows(box, pane); });
+      }, 5000);
+      for (const Box& box : boxes) {
+        const LightDots dots = CountLightDots(expected.screen, pane, box);
+        EXPECT_TRUE(shows(box, pane)) << "box " << box.left << "," << box.top << ": " << dots.shown << " of "
+                                      << dots.paperPairs << " shown, " << dots.invented << " invented";
+      }
+    }
   }
 }
 
