@@ -473,6 +473,79 @@ TEST_P(KalvexSeriesEndedTest, KeyPressedDuringTheSeriesIsHandledAfterIt) {
   ExpectTerminalGivenBack(tmux, scratch);
 }
 
+// A short series with the plot hand-off, started in a window.
+class KalvexPlotHandOffTest : public ::testing::Test {
+ protected:
+  WorkdirRun work;
+  TempDir scratch;
+  std::string display;
+  std::string x;  // DISPLAY=... for a shell command
+  void SetUp() override {
+    if (!WindowToolsAvailable() || !ToolAvailable("xwininfo") || !FileExists("/usr/bin/gnuplot"))
+      GTEST_SKIP() << "needs Xvfb, xdotool, xwd, xwininfo and gnuplot";
+    display = WindowTestDisplay();
+    ASSERT_FALSE(display.empty());
+    x = "DISPLAY=" + display + " ";
+    work.setSetting("Number", "3");
+    work.setSetting("Delay", "0");
+    work.setSetting("ExecuteGnuplot", "1");
+  }
+};
+
+// The plot hand-off hides the window and shows the same one again, where
+// the user left it and at its size. The batch file holds the hand-off open
+// until the test lets it go (ten seconds at most).
+TEST_F(KalvexPlotHandOffTest, WindowIsHiddenAndTheSameWindowShownAgain) {
+  WriteFileBytes(work.dir.file("gnuplot.bat"),
+                 "touch started\ni=0\nwhile [ ! -e go ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done\n");
+  Kalvex kalvex;
+  const std::string window = StartInWindow(work, scratch, display, &kalvex);
+  ASSERT_FALSE(window.empty()) << ReadFileBytes(kalvex.log);
+  Shell(x + "xdotool windowsize " + window + " 1000 330");
+  const std::string geometry = Shell(x + "xdotool getwindowgeometry " + window);
+  PressInWindow(display, "F4");
+  ASSERT_TRUE(WaitFor([&] { return FileExists(work.dir.file("started")); }, 10000));
+  EXPECT_NE(Shell(x + "xwininfo -id " + window).find("IsUnMapped"), std::string::npos);
+  WriteFileBytes(work.dir.file("go"), "");
+  EXPECT_EQ(WaitForKalvexWindow(display), window);
+  EXPECT_EQ(Shell(x + "xdotool getwindowgeometry " + window), geometry);
+  PressInWindow(display, "F10");
+  EXPECT_EQ(kalvex.Finish(10000), 0) << ReadFileBytes(kalvex.log);
+}
+
+// The working folder's own gnuplot.bat with a display: a plot window where
+// this gnuplot can open one (closed here as the user would), the PNG next
+// to the data file in any case, and kalvex's same window afterwards.
+TEST_F(KalvexPlotHandOffTest, WindowComesBackAfterTheRealPlot) {
+  work.setSetting("Filename", "data/series.dat");
+  Shell("mkdir " + work.dir.file("data"));
+  const std::string terminals = Shell("gnuplot -e 'set terminal' 2>&1 | awk '{ print $1 }'");
+  const bool plotWindow = terminals.find("\nqt\n") != std::string::npos || terminals.find("\nx11\n") != std::string::npos;
+  Kalvex kalvex;
+  const std::string window = StartInWindow(work, scratch, display, &kalvex);
+  ASSERT_FALSE(window.empty()) << ReadFileBytes(kalvex.log);
+  PressInWindow(display, "F4");
+  if (plotWindow) {
+    std::string plot;
+    ASSERT_TRUE(WaitFor([&] {
+      plot = Trimmed(Shell(x + "xdotool search --onlyvisible --name '^Gnuplot' 2>/dev/null | head -n 1"));
+      return !plot.empty();
+    }, 10000)) << ReadFileBytes(kalvex.log);
+    ASSERT_TRUE(CloseWindowAsTheUser(display, plot));
+  }
+  // The window is back once the batch file has ended.
+  if (!plotWindow) {
+    ASSERT_TRUE(WaitFor([&] { return ReadFileBytes(kalvex.log).find('\n') != std::string::npos; }, 10000));
+  }
+  EXPECT_EQ(WaitForKalvexWindow(display), window) << ReadFileBytes(kalvex.log);
+  EXPECT_EQ(ReadFileBytes(work.dir.file("data/series.png")).find("PNG"), 1u);
+  PressInWindow(display, "F10");
+  EXPECT_EQ(kalvex.Finish(10000), 0) << ReadFileBytes(kalvex.log);
+  if (!plotWindow) {
+    EXPECT_EQ(ReadFileBytes(kalvex.log), "gnuplot.bat: the plot is in data/series.png\n");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(ExecuteGnuplot, KalvexSeriesEndedTest, ::testing::Values("0", "1"),
                          [](const ::testing::TestParamInfo<const char*>& test) {
                            return std::string(test.param[0] == '1' ? "WithPlot" : "WithoutPlot");
