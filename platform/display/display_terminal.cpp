@@ -4,7 +4,6 @@
 // ending signals SIGTERM, SIGHUP and SIGQUIT, and while stopped (SIGTSTP):
 // SIGCONT takes raw mode and the whole picture back. SIGINT ends the
 // program as Ctrl-C does (interrupt_signal.h).
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
