@@ -1,7 +1,9 @@
 // The window display: an SDL2 window showing the screen scaled by whole
 // factors, nearest neighbour, aspect kept. SDL is opened at the first start
 // only; a stop hides the window and a start shows the same window again,
-// where the user left it and at the size it had.
+// where the user left it and at the size it had. The window goes with the
+// process: SDL_Quit would hand X errors still on their way back to Xlib's
+// own handler, which ends the process with status 1.
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -160,14 +162,6 @@ std::string VideoDrivers() {
   return drivers;
 }
 
-// Destroyed only when the program ends: until then a stop merely hides it.
-void CloseAtExit() {
-  if (state.window == nullptr) return;
-  state.sdl->DestroyWindow(state.window);
-  state.window = nullptr;
-  state.sdl->Quit();
-}
-
 void Show() {
   state.sdl->ShowWindow(state.window);
   state.sdl->RaiseWindow(state.window);
@@ -208,8 +202,6 @@ bool Start() {
   state.window = window;
   state.shown = true;
   std::memset(&state.lastScreen, 0, sizeof state.lastScreen);
-  static bool atExitRegistered = false;
-  if (!atExitRegistered) atExitRegistered = std::atexit(CloseAtExit) == 0;
   Draw();
   return true;
 }
