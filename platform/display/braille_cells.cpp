@@ -25,6 +25,86 @@ void AppendCursorMove(int row, int column, std::string* out) {
   out->append(move, static_cast<size_t>(length));
 }
 
+// One dot per pixel.
+std::vector<uint8_t> FullWidthCells(const Framebuffer& screen) {
+  std::vector<uint8_t> cells(static_cast<size_t>(BrailleFullColumns) * BrailleRows, 0);
+  for (int row = 0; row < BrailleRows; ++row) {
+    uint8_t* cellRow = &cells[static_cast<size_t>(row) * BrailleFullColumns];
+    for (int line = 0; line < 4; ++line) {
+      const uint8_t* pixels = screen.bits[row * 4 + line];
+      for (int byteIndex = 0; byteIndex < ScreenRowBytes; ++byteIndex) {
+        const unsigned byte = pixels[byteIndex];
+        if (byte == 0) continue;
+        for (int part = 0; part < 4; ++part) {
+          // The cell's two pixels, leftmost first.
+          const unsigned cellBits = (byte >> (6 - 2 * part)) & 3u;
+          uint8_t dots = 0;
+          if (cellBits & 2u) dots |= LeftDot[line];
+          if (cellBits & 1u) dots |= RightDot[line];
+          cellRow[byteIndex * 4 + part] |= dots;
+        }
+      }
+    }
+  }
+  return cells;
+}
+
+// Ink pixels of each cell's 4 x 4 block, for the half-width layout.
+std::vector<int> InkPerHalfWidthCell(const Framebuffer& screen) {
+  std::vector<int> ink(static_cast<size_t>(BrailleHalfColumns) * BrailleRows, 0);
+  for (int y = 0; y < ScreenHeight; ++y) {
+    int* cellRow = &ink[static_cast<size_t>(y / 4) * BrailleHalfColumns];
+    for (int byteIndex = 0; byteIndex < ScreenRowBytes; ++byteIndex) {
+      const unsigned byte = screen.bits[y][byteIndex];
+      cellRow[byteIndex * 2] += __builtin_popcount(byte >> 4);
+      cellRow[byteIndex * 2 + 1] += __builtin_popcount(byte & 15u);
+    }
+  }
+  return ink;
+}
+
+// True when ink is more than half of the cell and its eight neighbours (as
+// far as the screen reaches): there the text is light on ink.
+bool InkDominates(const std::vector<int>& ink, int row, int column) {
+  int inked = 0;
+  int cellsCounted = 0;
+  for (int r = row - 1; r <= row + 1; ++r) {
+    for (int c = column - 1; c <= column + 1; ++c) {
+      if (r < 0 || r >= BrailleRows || c < 0 || c >= BrailleHalfColumns) continue;
+      inked += ink[static_cast<size_t>(r) * BrailleHalfColumns + c];
+      ++cellsCounted;
+    }
+  }
+  return 2 * inked > 16 * cellsCounted;
+}
+
+// Each dot covers two pixels side by side. Where paper dominates, a dot is
+// ink when either pixel is, so thin dark strokes stay; where ink dominates,
+// only when both are, so thin light strokes (labels in the key bar, title
+// bars, the field being edited) stay.
+std::vector<uint8_t> HalfWidthCells(const Framebuffer& screen) {
+  std::vector<uint8_t> cells(static_cast<size_t>(BrailleHalfColumns) * BrailleRows, 0);
+  const std::vector<int> ink = InkPerHalfWidthCell(screen);
+  for (int row = 0; row < BrailleRows; ++row) {
+    for (int column = 0; column < BrailleHalfColumns; ++column) {
+      const size_t at = static_cast<size_t>(row) * BrailleHalfColumns + column;
+      if (ink[at] == 0) continue;
+      const bool both = InkDominates(ink, row, column);
+      uint8_t dots = 0;
+      for (int line = 0; line < 4; ++line) {
+        // The cell's four pixels, leftmost first.
+        const unsigned cellBits = (screen.bits[row * 4 + line][column / 2] >> (column % 2 == 0 ? 4 : 0)) & 15u;
+        const unsigned left = cellBits >> 2;
+        const unsigned right = cellBits & 3u;
+        if (both ? left == 3u : left != 0u) dots |= LeftDot[line];
+        if (both ? right == 3u : right != 0u) dots |= RightDot[line];
+      }
+      cells[at] = dots;
+    }
+  }
+  return cells;
+}
+
 }  // namespace
 
 BrailleLayout ChooseBrailleLayout(int terminalColumns, int terminalRows) {
@@ -40,30 +120,7 @@ BrailleLayout ChooseBrailleLayout(int terminalColumns, int terminalRows) {
 }
 
 std::vector<uint8_t> CellsFromFramebuffer(const Framebuffer& screen, const BrailleLayout& layout) {
-  std::vector<uint8_t> cells(static_cast<size_t>(layout.columns) * BrailleRows, 0);
-  const int cellsPerByte = layout.pixelsPerDot == 1 ? 4 : 2;
-  const int bitsPerCell = 8 / cellsPerByte;
-  const int bitsPerDot = layout.pixelsPerDot;
-  for (int row = 0; row < BrailleRows; ++row) {
-    uint8_t* cellRow = &cells[static_cast<size_t>(row) * layout.columns];
-    for (int line = 0; line < 4; ++line) {
-      const uint8_t* pixels = screen.bits[row * 4 + line];
-      for (int byteIndex = 0; byteIndex < ScreenRowBytes; ++byteIndex) {
-        unsigned byte = pixels[byteIndex];
-        if (byte == 0) continue;
-        for (int part = 0; part < cellsPerByte; ++part) {
-          // The cell's pixels, leftmost first, in the low bitsPerCell bits.
-          unsigned cellBits = (byte >> (8 - bitsPerCell * (part + 1))) & ((1u << bitsPerCell) - 1);
-          unsigned dotMask = (1u << bitsPerDot) - 1;
-          uint8_t dots = 0;
-          if (cellBits & (dotMask << bitsPerDot)) dots |= LeftDot[line];
-          if (cellBits & dotMask) dots |= RightDot[line];
-          cellRow[byteIndex * cellsPerByte + part] |= dots;
-        }
-      }
-    }
-  }
-  return cells;
+  return layout.pixelsPerDot == 1 ? FullWidthCells(screen) : HalfWidthCells(screen);
 }
 
 void AppendCellChanges(const std::vector<uint8_t>& cells, int columns,

@@ -15,14 +15,17 @@ constexpr int BrailleRows = ScreenHeight / 4;         // 50
 
 struct BrailleLayout {
   int columns = 0;        // cells across: 320, 160, or 0 when the terminal is too small
-  int pixelsPerDot = 1;   // 1, or 2 side by side (a dot is ink when either pixel is)
+  int pixelsPerDot = 1;   // 1, or 2 side by side (see CellsFromFramebuffer)
 };
 
 // The largest layout that fits a terminal of that many columns and rows.
 BrailleLayout ChooseBrailleLayout(int terminalColumns, int terminalRows);
 
 // One byte per cell, row by row: bit k is braille dot k + 1 (the offset
-// from U+2800). layout.columns must not be 0.
+// from U+2800). layout.columns must not be 0. With two pixels per dot, a
+// dot is ink when either pixel is, except in cells whose surroundings (the
+// cell and its eight neighbours) are mostly ink: there only when both are,
+// so that light text on ink stays as readable as dark text on paper.
 std::vector<uint8_t> CellsFromFramebuffer(const Framebuffer& screen, const BrailleLayout& layout);
 
 // Appends to out what makes the terminal show `cells` when it shows `shown`

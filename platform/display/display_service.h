@@ -28,7 +28,9 @@ struct DisplayService {
   // the program (window closed, Ctrl-C) or the key script ended.
   int (*waitKey)();
   // Sleeps that long with the display kept drawn; keys pressed are kept.
-  void (*sleepMs)(unsigned milliseconds);
+  // False, cut short, once the user asked to end as for KeyEndOfInput: a
+  // series stops within its wait. 0 ms takes in what came and returns.
+  bool (*sleepMs)(unsigned milliseconds);
 };
 
 const DisplayService& HeadlessDisplay();

@@ -1,8 +1,9 @@
 // The terminal display: the controlling terminal in raw mode on its
 // alternate screen, the framebuffer drawn as braille cells, keys read
-// through terminfo. The terminal is restored on stop, on exit() and on
-// SIGTERM, SIGHUP and SIGINT.
-#include <fcntl.h>
+// through terminfo. The terminal is restored on stop, on exit(), on the
+// ending signals SIGTERM, SIGHUP and SIGQUIT, and while stopped (SIGTSTP):
+// SIGCONT takes raw mode and the whole picture back. SIGINT ends the
+// program as Ctrl-C does (interrupt_signal.h).
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -18,6 +19,7 @@
 
 #include "platform/display/braille_cells.h"
 #include "platform/display/display_service.h"
+#include "platform/display/interrupt_signal.h"
 #include "platform/display/key_queue.h"
 #include "platform/display/monotonic_clock.h"
 #include "platform/display/terminal_keys.h"
@@ -33,18 +35,20 @@ constexpr long EscapeWaitMs = 50;
 // What signal handlers may touch: plain data set up before they are installed.
 struct SignalShared {
   termios saved;
+  termios raw;
+  char enter[256];
+  size_t enterLength;
   char leave[256];
   size_t leaveLength;
+  volatile sig_atomic_t running;  // the service holds the terminal, stopped or not
   volatile sig_atomic_t inRawMode;
-  volatile sig_atomic_t resized;
-  volatile sig_atomic_t interrupted;
-  int wakeWrite;
+  volatile sig_atomic_t resized;  // also: continued, the picture is to be drawn anew
+  struct sigaction onSuspend;
 };
 SignalShared shared = {};
 
 struct TerminalState {
   bool running = false;
-  int wakeRead = -1;
   KeySequenceTable keys;
   std::string pending;  // bytes read but not yet a key
   long lastByteMs = 0;
@@ -56,11 +60,11 @@ struct TerminalState {
   std::vector<uint8_t> shown;  // the cells the terminal shows now
   Framebuffer lastScreen = {};
   bool presented = false;
-  struct sigaction previous[4];
+  struct sigaction previous[6];
 };
 TerminalState state;
 
-constexpr int HandledSignals[4] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
+constexpr int HandledSignals[6] = {SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
 
 void WriteAll(const char* bytes, size_t length) {
   while (length > 0) {
@@ -79,25 +83,21 @@ void WriteAll(const char* bytes, size_t length) {
 
 void WriteText(const std::string& text) { WriteAll(text.data(), text.size()); }
 
-void WakeUp() {
-  int saved = errno;
-  char byte = 0;
-  if (write(shared.wakeWrite, &byte, 1) < 0) {
-    // The pipe is full: a wake-up is pending already.
+// Async-signal-safe writes of the prepared texts.
+void WriteFromSignal(const char* bytes, size_t length) {
+  size_t done = 0;
+  while (done < length) {
+    ssize_t written = write(OutputFd, bytes + done, length - done);
+    if (written <= 0 && errno != EINTR) break;
+    if (written > 0) done += static_cast<size_t>(written);
   }
-  errno = saved;
 }
 
 // Async-signal-safe: leaves the alternate screen and restores termios.
 void RestoreFromSignal() {
   if (!shared.inRawMode) return;
   shared.inRawMode = 0;
-  size_t done = 0;
-  while (done < shared.leaveLength) {
-    ssize_t written = write(OutputFd, shared.leave + done, shared.leaveLength - done);
-    if (written <= 0 && errno != EINTR) break;
-    if (written > 0) done += static_cast<size_t>(written);
-  }
+  WriteFromSignal(shared.leave, shared.leaveLength);
   tcsetattr(InputFd, TCSANOW, &shared.saved);
 }
 
@@ -107,21 +107,50 @@ void OnEndingSignal(int signalNumber) {
   raise(signalNumber);  // delivered with its default action once this returns
 }
 
-// Ctrl-C as a signal ends the program like the Ctrl-C key: the next key
-// wanted is the end of input, so no open file is cut short.
-void OnInterrupt(int) {
-  shared.interrupted = 1;
-  WakeUp();
-}
-
 void OnResize(int) {
   shared.resized = 1;
-  WakeUp();
+  WakeFromSignal();
+}
+
+// Async-signal-safe: raw mode and the alternate screen again, and the whole
+// picture at the next chance.
+void TakeBackFromSignal() {
+  if (!shared.running) return;
+  tcsetattr(InputFd, TCSANOW, &shared.raw);
+  WriteFromSignal(shared.enter, shared.enterLength);
+  shared.inRawMode = 1;
+  shared.resized = 1;
+  WakeFromSignal();
+}
+
+// Ctrl-Z from a shell's job control, or kill -TSTP: the terminal is given
+// back while the program is stopped. Without a job-control shell above it
+// the kernel discards the stop, and the program takes the terminal back at
+// once.
+void OnSuspend(int) {
+  const int saved = errno;
+  RestoreFromSignal();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t suspend;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
+  raise(SIGTSTP);  // stopped here until SIGCONT
+  sigaction(SIGTSTP, &shared.onSuspend, nullptr);
+  TakeBackFromSignal();
+  errno = saved;
+}
+
+// Also after SIGSTOP, when the shell may have set its own modes meanwhile.
+void OnContinue(int) {
+  const int saved = errno;
+  TakeBackFromSignal();
+  errno = saved;
 }
 
 void InstallHandlers() {
-  void (*handlers[4])(int) = {OnInterrupt, OnEndingSignal, OnEndingSignal, OnResize};
-  for (int index = 0; index < 4; ++index) {
+  void (*handlers[6])(int) = {OnEndingSignal, OnEndingSignal, OnEndingSignal, OnResize, OnSuspend, OnContinue};
+  for (int index = 0; index < 6; ++index) {
     sigaction(HandledSignals[index], nullptr, &state.previous[index]);
     // A signal the caller ignores (nohup) stays ignored.
     if (state.previous[index].sa_handler == SIG_IGN) continue;
@@ -129,12 +158,13 @@ void InstallHandlers() {
     action.sa_handler = handlers[index];
     sigemptyset(&action.sa_mask);
     for (int other : HandledSignals) sigaddset(&action.sa_mask, other);
+    if (HandledSignals[index] == SIGTSTP) shared.onSuspend = action;
     sigaction(HandledSignals[index], &action, nullptr);
   }
 }
 
 void RemoveHandlers() {
-  for (int index = 0; index < 4; ++index) sigaction(HandledSignals[index], &state.previous[index], nullptr);
+  for (int index = 0; index < 6; ++index) sigaction(HandledSignals[index], &state.previous[index], nullptr);
 }
 
 void MeasureTerminal() {
@@ -171,6 +201,15 @@ void Draw() {
   WriteText(out);
 }
 
+// After a resize or a stop, the terminal shows something else: true when
+// the next Draw sends the whole picture.
+bool MeasureAgainIfResized() {
+  if (!shared.resized) return false;
+  shared.resized = 0;
+  MeasureTerminal();
+  return true;
+}
+
 void DecodePending(bool timedOut) {
   while (!state.pending.empty()) {
     uint16_t word = 0;
@@ -192,19 +231,10 @@ void PumpInput(long timeoutMs) {
     if (escapeLeft < 0) escapeLeft = 0;
     if (wait < 0 || escapeLeft < wait) wait = escapeLeft;
   }
-  pollfd watched[2] = {{InputFd, POLLIN, 0}, {state.wakeRead, POLLIN, 0}};
+  pollfd watched[2] = {{InputFd, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
   int ready = poll(watched, 2, static_cast<int>(wait));
-  if (ready > 0 && (watched[1].revents & POLLIN)) {
-    char drain[64];
-    while (read(state.wakeRead, drain, sizeof drain) > 0) {
-    }
-  }
-  if (shared.interrupted) state.queue.endRequested = true;
-  if (shared.resized) {
-    shared.resized = 0;
-    MeasureTerminal();
-    Draw();
-  }
+  if (ready > 0 && (watched[1].revents & POLLIN)) DrainWakeUps();
+  if (MeasureAgainIfResized()) Draw();
   if (ready > 0 && (watched[0].revents & POLLIN)) {
     char bytes[4096];
     ssize_t count = read(InputFd, bytes, sizeof bytes);
@@ -223,19 +253,25 @@ void PumpInput(long timeoutMs) {
 void Stop() {
   if (!state.running) return;
   state.running = false;
-  WriteAll(shared.leave, shared.leaveLength);
+  shared.running = 0;
+  if (shared.inRawMode) WriteAll(shared.leave, shared.leaveLength);
   shared.inRawMode = 0;
   tcsetattr(InputFd, TCSANOW, &shared.saved);
   RemoveHandlers();
-  close(state.wakeRead);
-  close(shared.wakeWrite);
-  state.wakeRead = shared.wakeWrite = -1;
   state.pending.clear();
 }
 
 void StopAtExit() { Stop(); }
 
-void PrepareLeaveText() {
+// The texts that take and give back the terminal, ready for the signal
+// handlers: alternate screen, keypad keys in the form terminfo names, no
+// cursor, no wrap at the last column; and back.
+void PrepareTexts() {
+  std::string enter = TerminfoString("smcup", "\x1b[?1049h") + TerminfoString("smkx", "") +
+                      TerminfoString("civis", "\x1b[?25l") + "\x1b[?7l";
+  if (enter.size() > sizeof shared.enter) enter = "\x1b[?1049h\x1b[?25l\x1b[?7l";
+  std::memcpy(shared.enter, enter.data(), enter.size());
+  shared.enterLength = enter.size();
   std::string leave = "\x1b[?7h" + TerminfoString("rmkx", "") + TerminfoString("cnorm", "\x1b[?25h") +
                       TerminfoString("rmcup", "\x1b[?1049l");
   if (leave.size() > sizeof shared.leave) leave = "\x1b[?7h\x1b[?25h\x1b[?1049l";
@@ -248,20 +284,16 @@ bool Start() {
   if (!isatty(InputFd) || !isatty(OutputFd)) return false;
   termios saved;
   if (tcgetattr(InputFd, &saved) != 0) return false;
-  int wake[2];
-  if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  WatchInterrupt();
   static bool atExitRegistered = false;
   if (!atExitRegistered) atExitRegistered = std::atexit(StopAtExit) == 0;
 
   LoadTerminfo(OutputFd);
   state.keys = TerminfoKeySequences();
   shared.saved = saved;
-  PrepareLeaveText();
-  state.wakeRead = wake[0];
-  shared.wakeWrite = wake[1];
+  PrepareTexts();
   shared.resized = 0;
   state.presented = false;
-  InstallHandlers();
 
   termios raw = saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
@@ -271,13 +303,13 @@ bool Start() {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
+  shared.raw = raw;
+  shared.running = 1;
+  InstallHandlers();
   shared.inRawMode = 1;
   tcsetattr(InputFd, TCSANOW, &raw);
   state.running = true;
-  // Alternate screen, keypad keys in the form terminfo names, no cursor, no
-  // wrap at the last column.
-  WriteText(TerminfoString("smcup", "\x1b[?1049h") + TerminfoString("smkx", "") +
-            TerminfoString("civis", "\x1b[?25l") + "\x1b[?7l");
+  WriteAll(shared.enter, shared.enterLength);
   MeasureTerminal();
   Draw();
   return true;
@@ -287,6 +319,7 @@ void Present(const Framebuffer& screen) {
   if (!state.running) return;
   state.lastScreen = screen;
   state.presented = true;
+  MeasureAgainIfResized();
   Draw();
 }
 
@@ -295,10 +328,15 @@ int WaitKey() {
   return TakeQueuedKey(state.queue, [] { PumpInput(-1); });
 }
 
-void SleepMs(unsigned milliseconds) {
+bool SleepMs(unsigned milliseconds) {
   if (!state.running) return SleepWithoutDisplay(milliseconds);
   const long deadline = MonotonicMs() + static_cast<long>(milliseconds);
-  for (long left = deadline - MonotonicMs(); left > 0; left = deadline - MonotonicMs()) PumpInput(left);
+  long left = milliseconds;
+  do {
+    PumpInput(left);
+    left = deadline - MonotonicMs();
+  } while (left > 0 && !EndRequested(state.queue));
+  return !EndRequested(state.queue);
 }
 
 }  // namespace

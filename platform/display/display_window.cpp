@@ -1,11 +1,19 @@
 // The window display: an SDL2 window showing the screen scaled by whole
-// factors, nearest neighbour, aspect kept. SDL is opened at start only.
+// factors, nearest neighbour, aspect kept. SDL is opened at the first start
+// only; a stop hides the window and a start shows the same window again,
+// where the user left it and at the size it had. The window goes with the
+// process: SDL_Quit would hand X errors still on their way back to Xlib's
+// own handler, which ends the process with status 1.
 #include <dlfcn.h>
+
+#include <cstdlib>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "platform/display/display_service.h"
+#include "platform/display/interrupt_signal.h"
 #include "platform/display/key_queue.h"
 #include "platform/display/keys.h"
 #include "platform/display/monotonic_clock.h"
@@ -14,11 +22,13 @@
 namespace {
 
 constexpr int InitialScale = 2;
-constexpr int LongestEventWaitMs = 1000;
+// SIGINT cannot wake SDL's wait: waits are cut into slices this long.
+constexpr int LongestEventWaitMs = 200;
 
 struct WindowState {
   const SdlLibrary* sdl = nullptr;
   SDL_Window* window = nullptr;
+  bool shown = false;
   KeyQueue queue;
   Framebuffer lastScreen = {};
 };
@@ -122,7 +132,7 @@ void Handle(const SDL_Event& event) {
 // Waits up to timeoutMs for one event and handles it with any that follow.
 void PumpEvents(int timeoutMs) {
   SDL_Event event;
-  if (!state.sdl->WaitEventTimeout(&event, timeoutMs)) return;
+  if (timeoutMs <= 0 ? !state.sdl->PollEvent(&event) : !state.sdl->WaitEventTimeout(&event, timeoutMs)) return;
   Handle(event);
   while (state.sdl->PollEvent(&event)) Handle(event);
 }
@@ -141,15 +151,37 @@ void KeepXErrorsFromEndingTheProgram() {
   dlclose(x11);
 }
 
+// Only a display someone sees: without one SDL would settle for an
+// invisible offscreen window and the program would wait for keys forever.
+// Only the kinds the environment names are tried: libwayland writes its own
+// complaint to stderr when it finds no runtime folder, and cron mails that.
+std::string VideoDrivers() {
+  std::string drivers;
+  if (std::getenv("DISPLAY") != nullptr) drivers = "x11";
+  if (std::getenv("WAYLAND_DISPLAY") != nullptr) drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
+}
+
+void Show() {
+  state.sdl->ShowWindow(state.window);
+  state.sdl->RaiseWindow(state.window);
+  state.shown = true;
+  Draw();
+}
+
 bool Start() {
-  if (state.window != nullptr) return true;
+  WatchInterrupt();
+  if (state.window != nullptr) {
+    if (!state.shown) Show();
+    return true;
+  }
+  const std::string drivers = VideoDrivers();
+  if (drivers.empty()) return false;
   const SdlLibrary* sdl = OpenSdlLibrary();
   if (sdl == nullptr) return false;
   // The program's own signal handling stays: SIGINT and SIGTERM end it.
   sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Only a display someone sees: without one SDL would settle for an
-  // invisible offscreen window and the program would wait for keys forever.
-  sdl->SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  sdl->SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   if (sdl->Init(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = sdl->GetCurrentVideoDriver();
   if (driver != nullptr && std::strcmp(driver, "x11") == 0) KeepXErrorsFromEndingTheProgram();
@@ -168,35 +200,41 @@ bool Start() {
   sdl->StartTextInput();
   state.sdl = sdl;
   state.window = window;
+  state.shown = true;
   std::memset(&state.lastScreen, 0, sizeof state.lastScreen);
   Draw();
   return true;
 }
 
 void Stop() {
-  if (state.window == nullptr) return;
-  state.sdl->DestroyWindow(state.window);
-  state.window = nullptr;
-  state.sdl->Quit();
+  if (state.window == nullptr || !state.shown) return;
+  state.sdl->HideWindow(state.window);
+  state.shown = false;
+  // Hidden at once, not at the next wait for events.
+  SDL_Event event;
+  while (state.sdl->PollEvent(&event)) Handle(event);
 }
 
 void Present(const Framebuffer& screen) {
-  if (state.window == nullptr) return;
+  if (state.window == nullptr || !state.shown) return;
   state.lastScreen = screen;
   Draw();
 }
 
 int WaitKey() {
-  if (state.window == nullptr) return KeyEndOfInput;
+  if (state.window == nullptr || !state.shown) return KeyEndOfInput;
   return TakeQueuedKey(state.queue, [] { PumpEvents(LongestEventWaitMs); });
 }
 
-void SleepMs(unsigned milliseconds) {
-  if (state.window == nullptr) return SleepWithoutDisplay(milliseconds);
+bool SleepMs(unsigned milliseconds) {
+  if (state.window == nullptr || !state.shown) return SleepWithoutDisplay(milliseconds);
   const long deadline = MonotonicMs() + static_cast<long>(milliseconds);
-  for (long left = deadline - MonotonicMs(); left > 0; left = deadline - MonotonicMs()) {
-    PumpEvents(static_cast<int>(left));
-  }
+  long left = milliseconds;
+  do {
+    PumpEvents(static_cast<int>(left < LongestEventWaitMs ? left : LongestEventWaitMs));
+    left = deadline - MonotonicMs();
+  } while (left > 0 && !EndRequested(state.queue));
+  return !EndRequested(state.queue);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@ struct KeyQueue {
   bool endRequested = false;
 };
 
+// True once the user asked to end: by a key or event the service read, or
+// by SIGINT.
+bool EndRequested(const KeyQueue& queue);
 // The next key word, with waitForInput() called until there is one; the
 // display service's KeyEndOfInput once the user asked to end.
 int TakeQueuedKey(KeyQueue& queue, void (*waitForInput)());

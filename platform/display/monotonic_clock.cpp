@@ -1,8 +1,11 @@
 // The monotonic clock in milliseconds, and a plain sleep on it.
 #include "platform/display/monotonic_clock.h"
 
-#include <cerrno>
+#include <poll.h>
+
 #include <ctime>
+
+#include "platform/display/interrupt_signal.h"
 
 long MonotonicMs() {
   timespec now;
@@ -10,8 +13,11 @@ long MonotonicMs() {
   return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
 }
 
-void SleepWithoutDisplay(unsigned milliseconds) {
-  timespec wait = {static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+bool SleepWithoutDisplay(unsigned milliseconds) {
+  const long deadline = MonotonicMs() + static_cast<long>(milliseconds);
+  for (long left = milliseconds; left > 0 && !Interrupted(); left = deadline - MonotonicMs()) {
+    pollfd wake = {WakeDescriptor(), POLLIN, 0};
+    if (poll(&wake, 1, static_cast<int>(left)) > 0) DrainWakeUps();
   }
+  return !Interrupted();
 }

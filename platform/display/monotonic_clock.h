@@ -3,5 +3,6 @@
 
 // Milliseconds since an arbitrary start.
 long MonotonicMs();
-// Sleeps that long, also when signals come meanwhile.
-void SleepWithoutDisplay(unsigned milliseconds);
+// Sleeps that long, also when other signals come meanwhile; false, cut
+// short, once SIGINT came.
+bool SleepWithoutDisplay(unsigned milliseconds);

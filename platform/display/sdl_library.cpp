@@ -17,7 +17,8 @@ bool Load(SdlLibrary* sdl) {
   bool all = Take(library, "SDL_SetHint", &sdl->SetHint) && Take(library, "SDL_Init", &sdl->Init) &&
              Take(library, "SDL_Quit", &sdl->Quit) && Take(library, "SDL_GetCurrentVideoDriver", &sdl->GetCurrentVideoDriver) &&
              Take(library, "SDL_CreateWindow", &sdl->CreateWindow) &&
-             Take(library, "SDL_DestroyWindow", &sdl->DestroyWindow) &&
+             Take(library, "SDL_ShowWindow", &sdl->ShowWindow) && Take(library, "SDL_HideWindow", &sdl->HideWindow) &&
+             Take(library, "SDL_RaiseWindow", &sdl->RaiseWindow) &&
              Take(library, "SDL_SetWindowMinimumSize", &sdl->SetWindowMinimumSize) &&
              Take(library, "SDL_GetWindowSurface", &sdl->GetWindowSurface) &&
              Take(library, "SDL_UpdateWindowSurface", &sdl->UpdateWindowSurface) &&

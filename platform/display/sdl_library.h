@@ -9,7 +9,9 @@ struct SdlLibrary {
   decltype(&SDL_Quit) Quit;
   decltype(&SDL_GetCurrentVideoDriver) GetCurrentVideoDriver;
   decltype(&SDL_CreateWindow) CreateWindow;
-  decltype(&SDL_DestroyWindow) DestroyWindow;
+  decltype(&SDL_ShowWindow) ShowWindow;
+  decltype(&SDL_HideWindow) HideWindow;
+  decltype(&SDL_RaiseWindow) RaiseWindow;
   decltype(&SDL_SetWindowMinimumSize) SetWindowMinimumSize;
   decltype(&SDL_GetWindowSurface) GetWindowSurface;
   decltype(&SDL_UpdateWindowSurface) UpdateWindowSurface;

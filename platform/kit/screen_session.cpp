@@ -26,6 +26,13 @@ bool CheckSnapshotVariable() {
   return false;
 }
 
+// PAL_SNAPSHOT at every end of the program that has a screen.
+void WriteSnapshotIfAsked() {
+  const char* path = std::getenv("PAL_SNAPSHOT");
+  if (running && path && !WriteSnapshot(TheFramebuffer(), path))
+    KeepNoticeForLater((std::string("PAL_SNAPSHOT=") + path + ": the snapshot cannot be written").c_str());
+}
+
 void GiveDisplayBack() {
   if (running) running->stop();
   running = nullptr;
@@ -33,6 +40,17 @@ void GiveDisplayBack() {
 
 void Present() {
   if (running) running->present(TheFramebuffer());
+}
+
+// The user ended the program (window closed, Ctrl-C, the key script's end):
+// as if the power went off between two keys, nothing is saved. A file being
+// written holds whole lines only, as each is one write, and closes with the
+// process.
+[[noreturn]] void EndAsSwitchedOff() {
+  WriteSnapshotIfAsked();
+  GiveDisplayBack();
+  WriteKeptNotices();
+  std::exit(0);
 }
 }  // namespace
 
@@ -55,9 +73,7 @@ int ScreenOpen(int) {
 }
 
 void ScreenClose(int) {
-  const char* path = std::getenv("PAL_SNAPSHOT");
-  if (running && path && !WriteSnapshot(TheFramebuffer(), path))
-    KeepNoticeForLater((std::string("PAL_SNAPSHOT=") + path + ": the snapshot cannot be written").c_str());
+  WriteSnapshotIfAsked();
   GiveDisplayBack();
   WriteKeptNotices();
 }
@@ -72,17 +88,14 @@ void FailAndExit(const char* text, int exitCode) {
 uint16_t NextKey() {
   Present();
   const int key = running ? running->waitKey() : KeyEndOfInput;
-  if (key == KeyEndOfInput) {
-    // As if the power went off between two keys: nothing is saved.
-    GiveDisplayBack();
-    WriteKeptNotices();
-    std::exit(0);
-  }
+  if (key == KeyEndOfInput) EndAsSwitchedOff();
   return static_cast<uint16_t>(key);
 }
 
 void PauseMs(uint16_t milliseconds) {
   Present();
+  // Also without a tick to wait, a series looks between two readings
+  // whether the user asked to end.
   const unsigned ticks = milliseconds / TickMs;
-  if (running && ticks > 0) running->sleepMs(ticks * TickMs);
+  if (running && !running->sleepMs(ticks * TickMs)) EndAsSwitchedOff();
 }

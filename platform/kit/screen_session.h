@@ -8,7 +8,8 @@
 // rule replace and FontMedium. Checks the platform's environment first.
 constexpr int ScreenGraphicsMode = 1;  // the one flag ScreenOpen and ScreenClose take
 int ScreenOpen(int flag);
-// Gives the display back (and writes PAL_SNAPSHOT when it is set).
+// Gives the display back (and writes PAL_SNAPSHOT when it is set, as every
+// other end of the program with a screen does).
 void ScreenClose(int flag);
 // Gives the display back, writes "Fatal error: %s\n" to stderr and exits.
 [[noreturn]] void FailAndExit(const char* text, int exitCode);
@@ -17,5 +18,6 @@ void ScreenClose(int flag);
 // display given back and nothing saved, when the user closes the window,
 // presses Ctrl-C or the key script ends.
 uint16_t NextKey();
-// Sleeps n div 55 ticks of 55 ms; keys pressed meanwhile are kept.
+// Sleeps n div 55 ticks of 55 ms; keys pressed meanwhile are kept. Ends the
+// program as NextKey does when the user ends it before or during the wait.
 void PauseMs(uint16_t milliseconds);

@@ -71,6 +71,16 @@ TEST_F(KalvexMainScreen, F10LeavesTheSettingsFileUntouched) {
   EXPECT_EQ(ReadFileBytes(kalvex.dir.file("kalvex.cfg")), before);
 }
 
+// The key script's end ends the program as F10 would not: nothing saved,
+// but the screen of that moment in PAL_SNAPSHOT.
+TEST_F(KalvexMainScreen, ScriptEndWritesTheSnapshot) {
+  ProcessRun r = run("F3\nsnap reading.pbm\n", {"PAL_SNAPSHOT=end.pbm"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  ASSERT_TRUE(FileExists(kalvex.dir.file("end.pbm")));
+  EXPECT_TRUE(SameScreen(shot("reading.pbm"), shot("end.pbm")));
+}
+
 TEST_F(KalvexMainScreen, MissingGraphicsServiceEndsAtOnce) {
   ProcessRun r = run("F10\n", {"CGAGRAPH=nonsense", "PAL_SNAPSHOT=never.pbm"});
   EXPECT_EQ(r.exitStatus, 1);

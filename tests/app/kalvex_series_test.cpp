@@ -1,6 +1,7 @@
 // F4 as a real process: the data file, the plot hand-off and the screen after.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/kit/screen_kit.h"
@@ -145,5 +146,38 @@ TEST(KalvexSeriesPlot, WorkingFolderBatchFileMakesARealPlot) {
   ASSERT_GT(png.size(), 1000u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
 }
+
+struct PlotPlace {
+  const char* name;
+  const char* filename;  // Filename in kalvex.cfg
+  const char* png;       // where the plot goes
+};
+
+class KalvexSeriesPlotPlace : public ::testing::TestWithParam<PlotPlace> {};
+
+// Without a display the plot goes next to the data file, whatever its
+// folder and name, and one line says where; the warning gnuplot gives for
+// a flat series (the sensor stays at 20 degrees) is not passed on.
+TEST_P(KalvexSeriesPlotPlace, PngGoesNextToTheDataFile) {
+  if (!FileExists("/usr/bin/gnuplot")) GTEST_SKIP() << "gnuplot is not installed";
+  WorkdirRun work;
+  work.setSetting("Number", "3");
+  work.setSetting("Delay", "0");
+  work.setSetting("Filename", GetParam().filename);
+  std::filesystem::create_directory(work.dir.file("data"));
+  ProcessRun r = work.run(KALVEX_PROGRAM, "F4\nF10\n");
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, std::string("gnuplot.bat: the plot is in ") + GetParam().png + "\n");
+  EXPECT_EQ(ReadFileBytes(work.dir.file(GetParam().png)).substr(1, 3), "PNG");
+  EXPECT_FALSE(FileExists(work.dir.file("temperat.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, KalvexSeriesPlotPlace,
+    ::testing::Values(PlotPlace{"OtherFolder", "data/series.dat", "data/series.png"},
+                      PlotPlace{"SpaceAndQuote", "data/it's a run.dat", "data/it's a run.png"},
+                      PlotPlace{"NoExtension", "data/series", "data/series.png"}),
+    [](const ::testing::TestParamInfo<PlotPlace>& c) { return std::string(c.param.name); });
 
 }  // namespace

@@ -3,9 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
+
+constexpr uint8_t LeftDots[4] = {0x01, 0x02, 0x04, 0x40};
+constexpr uint8_t RightDots[4] = {0x08, 0x10, 0x20, 0x80};
 
 class BrailleCellsTest : public ::testing::Test {
  protected:
@@ -57,6 +64,55 @@ TEST_F(BrailleCellsTest, HalfWidthDotIsInkWhenEitherPixelIs) {
   EXPECT_EQ(cells[49 * 160 + 159], 0x80);
   Ink(1, 0);  // the pair's other pixel adds nothing
   EXPECT_EQ(CellsFromFramebuffer(screen, half)[0], 0x01 | 0x10);
+}
+
+// Two pixels to a dot: either pixel makes ink where paper dominates the
+// cell and its neighbours, both must be ink where ink dominates.
+struct HalfWidthCase {
+  const char* name;
+  int inkTop, inkBottom;  // rows filled with ink, -1 for none
+  std::vector<std::pair<int, int>> flipped;  // pixels turned the other way afterwards
+  int x, y;      // the left pixel of the pair looked at
+  bool dotInk;   // its dot
+};
+
+class HalfWidthRule : public ::testing::TestWithParam<HalfWidthCase> {};
+
+TEST_P(HalfWidthRule, DotFollowsTheSurroundings) {
+  const HalfWidthCase& c = GetParam();
+  Framebuffer screen = {};
+  for (int y = c.inkTop; y >= 0 && y <= c.inkBottom; ++y)
+    for (int x = 0; x < ScreenWidth; ++x) screen.bits[y][x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+  for (const auto& pixel : c.flipped)
+    screen.bits[pixel.second][pixel.first >> 3] ^= static_cast<uint8_t>(0x80 >> (pixel.first & 7));
+  const std::vector<uint8_t> cells = CellsFromFramebuffer(screen, ChooseBrailleLayout(170, 50));
+  ASSERT_EQ(cells.size(), 160u * 50u);
+  const uint8_t cell = cells[static_cast<size_t>(c.y / 4) * 160 + c.x / 4];
+  const uint8_t dot = (c.x % 4 < 2 ? LeftDots : RightDots)[c.y % 4];
+  EXPECT_EQ((cell & dot) != 0, c.dotInk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HalfWidthRule,
+    ::testing::Values(
+        HalfWidthCase{"LoneInkPixelOnPaper", -1, -1, {{101, 50}}, 100, 50, true},
+        HalfWidthCase{"LonePaperPixelInInk", 0, 199, {{101, 50}}, 100, 50, false},
+        HalfWidthCase{"InkPairBesideIt", 0, 199, {{101, 50}}, 102, 50, true},
+        HalfWidthCase{"CornerOfAnInkScreen", 0, 199, {{1, 0}}, 0, 0, false},
+        // A key bar's label: a light stroke one pixel wide in a bar of ink.
+        HalfWidthCase{"LightStrokeInABar", 188, 199, {{301, 192}, {301, 193}, {301, 194}, {301, 195}}, 300, 194, false},
+        // The cell and its neighbours half ink, less the flipped pixel: paper dominates.
+        HalfWidthCase{"InkNotMoreThanHalf", 0, 49, {{101, 48}}, 100, 48, true},
+        // Paper dominates below a bar: a dark stroke's dot beside it stays.
+        HalfWidthCase{"DarkStrokeBelowABar", 0, 39, {{100, 41}}, 100, 41, true}),
+    [](const ::testing::TestParamInfo<HalfWidthCase>& c) { return std::string(c.param.name); });
+
+TEST_F(BrailleCellsTest, FullWidthKeepsEveryPaperPixelInInk) {
+  std::memset(&screen, 0xFF, sizeof screen);
+  screen.bits[50][12] &= static_cast<uint8_t>(~0x40);  // pixel 97, 50
+  const std::vector<uint8_t> cells = CellsFromFramebuffer(screen, full);
+  EXPECT_EQ(cells[12 * 320 + 48], 0xFF & ~0x20);  // the right dot of row 2 of the cell
+  EXPECT_EQ(std::count(cells.begin(), cells.end(), 0xFF), 320 * 50 - 1);
 }
 
 TEST_F(BrailleCellsTest, FullRedrawSendsEveryCellAndUnchangedScreenNothing) {

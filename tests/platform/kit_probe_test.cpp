@@ -61,11 +61,13 @@ TEST_F(KitProbeTest, SnapshotVariableIsWrittenAtClose) {
   EXPECT_EQ(ReadFileBytes(dir.file("end.pbm")), ExpectedSceneSnapshot());
 }
 
-TEST_F(KitProbeTest, EndOfScriptEndsAtOnceWithoutSnapshot) {
+// The script's end is an end of the program like any other: the screen as
+// it stands goes to PAL_SNAPSHOT.
+TEST_F(KitProbeTest, EndOfScriptEndsAtOnceWithSnapshot) {
   const ProcessRun run = Run("F3\nF4\n", {"CGAGRAPH=headless", "PAL_SNAPSHOT=" + dir.file("end.png")});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.out, "3D00\n3E00\n");
-  EXPECT_FALSE(FileExists(dir.file("end.png")));
+  EXPECT_EQ(ReadFileBytes(dir.file("end.png")).compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
 }
 
 TEST_F(KitProbeTest, UnsetServiceWithoutDisplayOrTerminalIsHeadless) {

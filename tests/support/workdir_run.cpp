@@ -22,7 +22,9 @@ ProcessRun WorkdirRun::run(const std::string& program, const std::string& keyScr
     if (!replaced) plan.env.push_back(entry);
   }
   plan.env.insert(plan.env.end(), env.begin(), env.end());
-  plan.unsetEnv = {"PAL_SNAPSHOT", "PAL_BATTERY"};
+  // Without a graphical display the working folder's gnuplot.bat opens no
+  // plot window to wait for.
+  plan.unsetEnv = {"PAL_SNAPSHOT", "PAL_BATTERY", "DISPLAY", "WAYLAND_DISPLAY"};
   return RunProcess(plan);
 }
 
