@@ -1,9 +1,9 @@
 // The terminal display: the controlling terminal in raw mode on its
 // alternate screen, the framebuffer drawn as braille cells, keys read
-// through terminfo. The terminal is restored on stop, on exit(), on the
-// ending signals SIGTERM, SIGHUP and SIGQUIT, and while stopped (SIGTSTP):
-// SIGCONT takes raw mode and the whole picture back. SIGINT ends the
-// program as Ctrl-C does (interrupt_signal.h).
+// through terminfo. The terminal is restored on stop, on exit(), on SIGQUIT
+// and while stopped (SIGTSTP): SIGCONT takes raw mode and the whole picture
+// back. SIGINT, SIGTERM and SIGHUP end the program through its own end
+// (interrupt_signal.h), which stops the service.
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -60,11 +60,13 @@ struct TerminalState {
   std::vector<uint8_t> shown;  // the cells the terminal shows now
   Framebuffer lastScreen = {};
   bool presented = false;
-  struct sigaction previous[6];
+  struct sigaction previous[4];
 };
 TerminalState state;
 
-constexpr int HandledSignals[6] = {SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
+// SIGTERM and SIGHUP end the program through its own end (interrupt_signal.h),
+// which gives the terminal back; SIGQUIT ends it here and now.
+constexpr int HandledSignals[4] = {SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
 
 void WriteAll(const char* bytes, size_t length) {
   while (length > 0) {
@@ -101,7 +103,7 @@ void RestoreFromSignal() {
   tcsetattr(InputFd, TCSANOW, &shared.saved);
 }
 
-void OnEndingSignal(int signalNumber) {
+void OnQuit(int signalNumber) {
   RestoreFromSignal();
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);  // delivered with its default action once this returns
@@ -149,8 +151,8 @@ void OnContinue(int) {
 }
 
 void InstallHandlers() {
-  void (*handlers[6])(int) = {OnEndingSignal, OnEndingSignal, OnEndingSignal, OnResize, OnSuspend, OnContinue};
-  for (int index = 0; index < 6; ++index) {
+  void (*handlers[4])(int) = {OnQuit, OnResize, OnSuspend, OnContinue};
+  for (int index = 0; index < 4; ++index) {
     sigaction(HandledSignals[index], nullptr, &state.previous[index]);
     // A signal the caller ignores (nohup) stays ignored.
     if (state.previous[index].sa_handler == SIG_IGN) continue;
@@ -164,7 +166,7 @@ void InstallHandlers() {
 }
 
 void RemoveHandlers() {
-  for (int index = 0; index < 6; ++index) sigaction(HandledSignals[index], &state.previous[index], nullptr);
+  for (int index = 0; index < 4; ++index) sigaction(HandledSignals[index], &state.previous[index], nullptr);
 }
 
 void MeasureTerminal() {

@@ -5,14 +5,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 
 namespace {
-volatile sig_atomic_t interrupted = 0;
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+volatile sig_atomic_t endingSignal = 0;
 int wakeRead = -1;
 int wakeWrite = -1;
 
-void OnInterrupt(int) {
-  interrupted = 1;
+void OnEndingSignal(int signalNumber) {
+  if (endingSignal == 0) endingSignal = signalNumber;
   WakeFromSignal();
 }
 }  // namespace
@@ -23,16 +27,28 @@ void WatchInterrupt() {
   if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) return;
   wakeRead = wake[0];
   wakeWrite = wake[1];
-  struct sigaction previous = {};
-  sigaction(SIGINT, nullptr, &previous);
-  if (previous.sa_handler == SIG_IGN) return;
-  struct sigaction action = {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
+  for (int signalNumber : EndingSignals) {
+    struct sigaction previous = {};
+    sigaction(signalNumber, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) continue;
+    struct sigaction action = {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(signalNumber, &action, nullptr);
+  }
 }
 
-bool Interrupted() { return interrupted != 0; }
+bool Interrupted() { return endingSignal != 0; }
+
+int EndingSignal() { return endingSignal; }
+
+void RaiseEndingSignal() {
+  const int signalNumber = endingSignal;
+  if (signalNumber != SIGTERM && signalNumber != SIGHUP) return;
+  std::signal(signalNumber, SIG_DFL);
+  std::raise(signalNumber);
+  std::_Exit(128 + signalNumber);  // only if the signal is blocked
+}
 
 int WakeDescriptor() { return wakeRead; }
 

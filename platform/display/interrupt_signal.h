@@ -1,15 +1,25 @@
-// Ctrl-C as a signal (SIGINT), the same in every display service: the
-// handler only notes it and wakes the service's wait, and the program ends
-// at the next key wanted or within a wait, never half-way through a write.
+// The signals that end the program (SIGINT, SIGTERM, SIGHUP), the same in
+// every display service: the handler only notes the first one and wakes the
+// service's wait, and the program ends at the next key wanted or within a
+// wait, never half-way through a write, with PAL_SNAPSHOT written and the
+// display given back.
 #pragma once
 
-// Starts watching SIGINT, once per run; a SIGINT the caller ignores (nohup,
-// a batch file's parent) stays ignored.
+// Starts watching the ending signals, once per run; a signal the caller
+// ignores (nohup, a batch file's parent) stays ignored.
 void WatchInterrupt();
-// True once SIGINT came.
+// True once an ending signal came.
 bool Interrupted();
+// The ending signal that came first, or 0. SIGINT ends the program as the
+// user's Ctrl-C (status 0); the others end it by that signal once the
+// display is given back.
+int EndingSignal();
+// Ends the process by the ending signal that came, when that is SIGTERM or
+// SIGHUP; returns otherwise. For the end of a program's run, after the
+// display was given back.
+void RaiseEndingSignal();
 // A descriptor that turns readable when a signal wants the waiting service
-// to look (SIGINT, or WakeFromSignal); -1 before WatchInterrupt.
+// to look (an ending signal, or WakeFromSignal); -1 before WatchInterrupt.
 int WakeDescriptor();
 // Takes the pending wake-ups, so that the descriptor blocks again.
 void DrainWakeUps();

@@ -5,6 +5,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "platform/display/interrupt_signal.h"
+
 extern char** environ;
 
 int RunBatchFile(const char* fileName) {
@@ -27,11 +29,13 @@ int RunBatchFile(const char* fileName) {
   pid_t pid;
   int status = -1;
   if (posix_spawn(&pid, shell, nullptr, &attributes, argv, environ) == 0) {
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    // SIGTERM or SIGHUP ends the wait; the batch file goes on by itself.
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR && !Interrupted()) {
     }
   }
   posix_spawnattr_destroy(&attributes);
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
+  RaiseEndingSignal();
   return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/display/display_choice.h"
+#include "platform/display/interrupt_signal.h"
 #include "platform/kit/drawing.h"
 #include "platform/port/environment_check.h"
 #include "platform/kit/framebuffer.h"
@@ -42,14 +43,15 @@ void Present() {
   if (running) running->present(TheFramebuffer());
 }
 
-// The user ended the program (window closed, Ctrl-C, the key script's end):
-// as if the power went off between two keys, nothing is saved. A file being
-// written holds whole lines only, as each is one write, and closes with the
-// process.
+// The user ended the program (window closed, Ctrl-C, the key script's end,
+// SIGTERM, SIGHUP): as if the power went off between two keys, nothing is
+// saved. A file being written holds whole lines only, as each is one write,
+// and closes with the process. SIGTERM and SIGHUP still end it by the signal.
 [[noreturn]] void EndAsSwitchedOff() {
   WriteSnapshotIfAsked();
   GiveDisplayBack();
   WriteKeptNotices();
+  RaiseEndingSignal();
   std::exit(0);
 }
 }  // namespace
@@ -76,6 +78,9 @@ void ScreenClose(int) {
   WriteSnapshotIfAsked();
   GiveDisplayBack();
   WriteKeptNotices();
+  // A SIGTERM or SIGHUP that came while the program had no wait to end in
+  // (kalvlog, a series' last reading) ends it now, with the display back.
+  RaiseEndingSignal();
 }
 
 void FailAndExit(const char* text, int exitCode) {

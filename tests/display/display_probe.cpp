@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/display/display_service.h"
+#include "platform/display/interrupt_signal.h"
 #include "platform/kit/framebuffer.h"
 #include "platform/kit/snapshot.h"
 #include "platform/display/keys.h"
@@ -97,5 +98,6 @@ int main(int argc, char** argv) {
   }
   display.stop();
   if (!WriteSnapshot(screen, (prefix + ".pbm").c_str())) perror((prefix + ".pbm").c_str());
+  RaiseEndingSignal();  // as the kit's own end: SIGTERM and SIGHUP end by the signal
   return 0;
 }

@@ -431,16 +431,16 @@ TEST_P(KalvexSeriesEndedTest, CtrlCInTheTerminalDuringTheWaits) {
 }
 
 // SIGINT ends a headless series within its wait as Ctrl-C does: exit 0,
-// and the screen of that moment in PAL_SNAPSHOT. SIGTERM ends it by the
-// signal; a line is one write, so it too leaves whole lines.
+// and the screen of that moment in PAL_SNAPSHOT. SIGTERM and SIGHUP end it
+// there too, with the snapshot, and then by the signal.
 TEST_P(KalvexSeriesEndedTest, SignalDuringTheWaitsHeadless) {
   const struct {
     int signalNumber;
     int exitStatus;
-  } cases[] = {{SIGINT, 0}, {SIGTERM, 128 + SIGTERM}};
+  } cases[] = {{SIGINT, 0}, {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}};
   WaitLong();
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.signalNumber == SIGINT ? "SIGINT" : "SIGTERM");
+    SCOPED_TRACE(strsignal(c.signalNumber));
     for (const char* name : {"end.pbm", "temperat.dat"}) std::remove(work.dir.file(name).c_str());
     WriteFileBytes(scratch.file("keys"), "F4\nF10\n");
     Kalvex kalvex;
@@ -453,7 +453,7 @@ TEST_P(KalvexSeriesEndedTest, SignalDuringTheWaitsHeadless) {
     kill(kalvex.pid, c.signalNumber);
     EXPECT_EQ(kalvex.Finish(10000), c.exitStatus) << ReadFileBytes(kalvex.log);
     ExpectSeriesStopped(linesBeforeTheSignal);
-    EXPECT_EQ(FileExists(work.dir.file("end.pbm")), c.signalNumber == SIGINT);
+    EXPECT_TRUE(FileExists(work.dir.file("end.pbm")));
     EXPECT_EQ(ReadFileBytes(kalvex.log), "");
   }
 }
