@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int SensorFaultStatus = 3;
 // Counts that spread by more than this share of their median scatter the
 // temperatures that calibration made of them.
 constexpr double LargeSpread = 0.02;
