@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/port/battery.h"
 #include "platform/port/environment_check.h"
 #include "platform/port/port_choice.h"
 #include "platform/port/serial_port.h"
@@ -115,8 +114,7 @@ void ReportTemperature(std::FILE* out, double medianCount) {
   SettingsValues settings;
   TakeSettings(settings);
   SettingsDiscard();
-  const double t =
-      NormalisedTime(medianCount, SupplyLogFactor(ReadBatteryLevel(3), ReadBatteryLevel(5)));
+  const double t = NormalisedTimeNow(medianCount);
   const double celsius = CelsiusFromNormalisedTime(t, settings.m, settings.b);
   if (!calibrated || settings.m == 0.0 || !std::isfinite(celsius) || celsius < -273.15) {
     std::fprintf(out,
