@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -116,7 +115,7 @@ void ReportTemperature(std::FILE* out, double medianCount) {
   SettingsDiscard();
   const double t = NormalisedTimeNow(medianCount);
   const double celsius = CelsiusFromNormalisedTime(t, settings.m, settings.b);
-  if (!calibrated || settings.m == 0.0 || !std::isfinite(celsius) || celsius < -273.15) {
+  if (!calibrated || settings.m == 0.0 || !IsPossibleCelsius(celsius)) {
     std::fprintf(out,
                  "temperature: kalvex.cfg here has no calibration yet (m and b in [Physics]);\n"
                  "             the normalised time is %.1f: see kalvcal(1) and calibration mode\n",
