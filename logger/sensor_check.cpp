@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <string>
 
 #include "platform/port/environment_check.h"
 #include "platform/port/port_choice.h"
@@ -37,9 +36,9 @@ TimedCount TimedReading() {
   return {cycle.count, std::chrono::duration<double, std::micro>(end - start).count()};
 }
 
-std::string PortName() {
+const char* PortName() {
   const char* value = std::getenv(PortVariable);
-  return value != nullptr ? value : PortChoice{}.devicePath;
+  return value != nullptr ? value : DefaultPortDevice;
 }
 
 void ReportDevice(std::FILE* out, const PortOpenProblem& problem) {
@@ -130,7 +129,7 @@ void ReportTemperature(std::FILE* out, double medianCount) {
 
 int RunSensorCheck(std::FILE* out) {
   if (!CheckSerialPortVariable() || !CheckBatteryVariable()) return BadEnvironmentExitStatus;
-  std::fprintf(out, "kalvlog --check on %s\n", PortName().c_str());
+  std::fprintf(out, "kalvlog --check on %s\n", PortName());
 
   int status = 0;
   if (!DischargeAndReadStatus(&status)) {

@@ -6,19 +6,21 @@
 #include "platform/port/port_kind.h"
 
 constexpr const char* PortVariable = "PAL_COM1";
+// The device behind COM1 when PAL_COM1 is unset.
+constexpr const char* DefaultPortDevice = "/dev/ttyS0";
 
 struct PortChoice {
   enum class Kind { SerialDevice, Simulated };
   Kind kind = Kind::SerialDevice;
-  std::string devicePath = "/dev/ttyS0";
+  std::string devicePath = DefaultPortDevice;
   SimulatedNetwork network;
 };
 
-// Unset (nullptr): /dev/ttyS0. "sim:T" (T a decimal number of degrees
-// Celsius above absolute zero), "sim:T+S" and "sim:T-S" (starting at T,
-// S degrees up or down with each reading after the first), "sim:none",
-// "sim:stuck": the simulated network. Any other non-empty value: the path
-// of a serial device.
+// Unset (nullptr): DefaultPortDevice. "sim:T" (T a decimal number of
+// degrees Celsius above absolute zero), "sim:T+S" and "sim:T-S" (starting
+// at T, S degrees up or down with each reading after the first),
+// "sim:none", "sim:stuck": the simulated network. Any other non-empty
+// value: the path of a serial device.
 bool ParsePortVariable(const char* value, PortChoice* choice);
 
 // A port behind COM1: its kind, and the record the kind's operations take.
