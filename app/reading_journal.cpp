@@ -13,9 +13,9 @@
 #include "platform/kit/later_notices.h"
 #include "settings/settings_store.h"
 
-const char JournalHeader[] = "time,name,celsius,kelvin,fahrenheit,status\n";
-
 namespace {
+
+const char JournalHeader[] = "time,name,celsius,kelvin,fahrenheit,status\n";
 
 void FormatJournalLine(const ReadingRecord& record, char* line, int size) {
   RecordTexts texts;

@@ -26,5 +26,3 @@ int ReadLoggerOptions(int argc, char** argv, LoggerOptions& options);
 // and headless when an output option is given and CGAGRAPH is unset. Before
 // anything else runs. ProgramRunsOn, or the status to end with.
 int ApplyLoggerOptions(const LoggerOptions& options);
-// True when any output option is given.
-bool WantsOutputs(const LoggerOptions& options);
