@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "app/settings_file.h"
 #include "platform/port/environment_check.h"
 #include "platform/port/port_choice.h"
 #include "platform/port/serial_port.h"
@@ -106,7 +107,7 @@ bool ReportReadings(std::FILE* out, const TimedCount* readings, double* median) 
 
 // What kalvex.cfg's m and b make of the median count at today's supply.
 void ReportTemperature(std::FILE* out, double medianCount) {
-  SettingsLoad("kalvex.cfg");
+  SettingsLoad(SettingsFileName);
   const bool calibrated = SettingsGetString("Physics", "m", nullptr) != nullptr &&
                           SettingsGetString("Physics", "b", nullptr) != nullptr;
   SettingsValues settings;
