@@ -29,13 +29,13 @@ struct Com1Port {
   void* port;
 };
 
-// Chooses the port from PAL_COM1 now. False when the value cannot be used:
-// then a port that never opens stands behind COM1 rather than some other.
+// Chooses the port from PAL_COM1 now, also over an earlier choice (tests
+// that change it). False when the value cannot be used: then a port that
+// never opens stands behind COM1 rather than some other.
 bool ChoosePortFromVariable();
 // The port chosen for this run, choosing it now if nothing chose it yet.
 Com1Port ChosenPort();
 // The hook for a test's own port: puts that kind and record behind COM1
-// until ForgetPortChoice. The record stays the caller's and must outlive it.
+// until a port is chosen again. The record stays the caller's and must
+// outlive it.
 void PutPortBehindCom1(const PortKind& kind, void* port);
-// Lets the next use choose again from PAL_COM1 (tests that change it).
-void ForgetPortChoice();
