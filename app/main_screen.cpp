@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/settings_file.h"
 #include "platform/kit/image_loading.h"
 #include "platform/kit/later_notices.h"
 #include "platform/port/battery.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-const char* const SettingsFileName = "kalvex.cfg";
 const char* const TitleImageFile = "temp.kvx";
 const char* const ThermoImageFile = "thermo.kvx";
 const char* const BatteryImageFile = "batt.kvx";

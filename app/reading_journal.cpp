@@ -11,11 +11,12 @@
 
 #include "app/data_file.h"
 #include "platform/kit/later_notices.h"
+#include "settings/replace_file.h"
 #include "settings/settings_store.h"
 
-const char JournalHeader[] = "time,name,celsius,kelvin,fahrenheit,status\n";
-
 namespace {
+
+const char JournalHeader[] = "time,name,celsius,kelvin,fahrenheit,status\n";
 
 void FormatJournalLine(const ReadingRecord& record, char* line, int size) {
   RecordTexts texts;
@@ -31,9 +32,7 @@ bool CreateWithHeader(const char* fileName) {
   std::string temporary = std::string(fileName) + ".XXXXXX";
   int fd = mkostemp(&temporary[0], O_CLOEXEC);
   if (fd < 0) return false;
-  mode_t mask = umask(0);
-  umask(mask);
-  bool made = fchmod(fd, 0666 & ~mask) == 0 && WriteDataLine(fd, JournalHeader);
+  bool made = fchmod(fd, NewFilePermissions()) == 0 && WriteDataLine(fd, JournalHeader);
   made = close(fd) == 0 && made;
   made = made && (link(temporary.c_str(), fileName) == 0 || errno == EEXIST);
   int reason = errno;

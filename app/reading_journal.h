@@ -4,12 +4,10 @@
 #pragma once
 #include "app/reading_record.h"
 
-// "time,name,celsius,kelvin,fahrenheit,status" and LF, at the top of a new file.
-extern const char JournalHeader[];
-
 // Appends the record's line with one write; a missing file is made with the
-// header already in it, so that a run appending at the same moment never
-// lands above the header. False with errno when the line is not in the file.
+// header "time,name,celsius,kelvin,fahrenheit,status" already in it, so
+// that a run appending at the same moment never lands above the header.
+// False with errno when the line is not in the file.
 bool AppendJournalLine(const char* fileName, const ReadingRecord& record);
 // kalvex: each temperature reading (mode 0) goes to the journal that the
 // loaded settings name, under the host's short name. A failure is told on

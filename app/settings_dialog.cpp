@@ -83,7 +83,7 @@ void RunSettingsDialog(AppState& state) {
     char fileName[21];
     ReadBackItems(dialog, state.settings, fileName);
     SetChangedKeys(state.settings, fileName);
-    saveFailed = !SettingsSave("kalvex.cfg");
+    saveFailed = !SettingsSave(SettingsFileName);
     SettingsDiscard();
     LoadSettingsFile();
     TakeSettings(state.settings);

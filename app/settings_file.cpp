@@ -7,7 +7,7 @@
 #include "settings/settings_store.h"
 
 void LoadSettingsFile() {
-  const int outcome = SettingsLoad("kalvex.cfg");
+  const int outcome = SettingsLoad(SettingsFileName);
   // A missing file is told with missing pictures (ShowMissingFiles); an
   // unreadable one stays silent: the defaults are what the user gets then.
   if (outcome == SettingsLoadCut)

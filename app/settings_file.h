@@ -2,6 +2,9 @@
 // user when it was refused or read only in part.
 #pragma once
 
-// SettingsLoad of kalvex.cfg; the notice waits until the display is given
+// The settings file, in the working folder.
+constexpr const char* SettingsFileName = "kalvex.cfg";
+
+// SettingsLoad of SettingsFileName; the notice waits until the display is given
 // back, so that it does not spoil the screen.
 void LoadSettingsFile();

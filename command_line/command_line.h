@@ -1,8 +1,11 @@
 // The conventions the three programs share on their command line: -h or
 // --help prints the usage and ends with status 0, -V or --version the name
 // and version; neither touches anything else. An argument a program does not
-// know gets a one-line message on stderr and status 2. Standard library only,
-// so that a program that links nothing else of the system can use it.
+// know gets a one-line message on stderr and status 2.
+//
+// Calls the standard library only, so that a program that links nothing
+// else of the system can use it; kalvex, kalvlog (logger/) and kalvcal call
+// it.
 #pragma once
 
 // ReadCommandLine's result when the program goes on with its work.

@@ -22,7 +22,7 @@ namespace {
 // A scheduler sees these; the reasons go to stderr once the screen is back.
 // A data file that cannot be opened outranks a fault (it fails every run),
 // a fault outranks a lost data-file line, which outranks a failed output.
-constexpr int SensorFaultStatus = 3;  // also a reading that is no temperature
+// SensorFaultStatus (sensor_check.h) is also a reading that is no temperature.
 constexpr int DataFileStatus = 4;
 
 void ReportReadingFault(ReadingFault fault, double value) {

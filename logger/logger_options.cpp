@@ -63,6 +63,12 @@ const ProgramInfo Kalvlog = {
     "3 sensor fault (--check: the sensor does not answer as it should),\n"
     "4 data file not written, 5 an output above failed.\n"};
 
+// True when any output option is given.
+bool WantsOutputs(const LoggerOptions& options) {
+  return options.print != PrintFormat::None || options.journal != nullptr ||
+         options.textfile != nullptr || options.mqtt;
+}
+
 }  // namespace
 
 int ReadLoggerOptions(int argc, char** argv, LoggerOptions& options) {
@@ -124,11 +130,6 @@ int ReadLoggerOptions(int argc, char** argv, LoggerOptions& options) {
   }
   if (options.name[0] == '\0') HostShortName(options.name, sizeof options.name);
   return ProgramRunsOn;
-}
-
-bool WantsOutputs(const LoggerOptions& options) {
-  return options.print != PrintFormat::None || options.journal != nullptr ||
-         options.textfile != nullptr || options.mqtt;
 }
 
 int ApplyLoggerOptions(const LoggerOptions& options) {

@@ -1,5 +1,17 @@
-// kalvlog's command line. Without options the logger runs exactly as it
-// always has; each option adds one way for the reading to leave the machine.
+// kalvlog, the logger: one reading per start for a scheduler, appended to
+// the data file, and by its options sent further: printed and to the
+// journal (reading_outputs.h), a metrics file for node_exporter
+// (textfile.h), an MQTT broker (mqtt_publish.h, libmosquitto opened at run
+// time by mosquitto_library.h); --check reports on the sensor instead
+// (sensor_check.h).
+//
+// Calls the thermometer's shared parts (app/), the sensor, the settings
+// store, the platform's port and its start-up checks, and the command-line
+// conventions (command_line/); kalvlog_main.cpp calls it.
+//
+// This header: kalvlog's command line. Without options the logger runs
+// exactly as it always has; each option adds one way for the reading to
+// leave the machine.
 #pragma once
 #include <string>
 
@@ -26,5 +38,3 @@ int ReadLoggerOptions(int argc, char** argv, LoggerOptions& options);
 // and headless when an output option is given and CGAGRAPH is unset. Before
 // anything else runs. ProgramRunsOn, or the status to end with.
 int ApplyLoggerOptions(const LoggerOptions& options);
-// True when any output option is given.
-bool WantsOutputs(const LoggerOptions& options);

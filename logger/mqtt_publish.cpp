@@ -107,6 +107,19 @@ bool LoopUntil(const MosquittoLibrary& m, mosquitto* client, Session& session,
   return true;
 }
 
+// Home Assistant's discovery config for the sensor `name`.
+std::string DiscoveryConfig(const char* name) {
+  const std::string id = std::string("kalvex_") + name;
+  return "{\"name\":\"Temperature\",\"unique_id\":\"" + id + "_temperature\",\"state_topic\":\"" +
+         StateTopic(name) +
+         "\",\"device_class\":\"temperature\",\"unit_of_measurement\":\"\xC2\xB0"
+         "C\","
+         "\"value_template\":\"{{ value_json.celsius }}\",\"state_class\":\"measurement\","
+         "\"device\":{\"identifiers\":[\"" +
+         id + "\"],\"name\":\"Kalvex " + name +
+         "\",\"manufacturer\":\"Kalvex\",\"model\":\"kalvlog\"}}";
+}
+
 bool Exchange(const MosquittoLibrary& m, mosquitto* client, Session& session, const MqttPlan& plan,
               const ReadingRecord& record, std::string& error) {
   Credentials credentials;
@@ -210,18 +223,6 @@ std::string StateTopic(const char* name) { return std::string("kalvex/") + name 
 
 std::string DiscoveryTopic(const char* name) {
   return std::string("homeassistant/sensor/kalvex_") + name + "/temperature/config";
-}
-
-std::string DiscoveryConfig(const char* name) {
-  const std::string id = std::string("kalvex_") + name;
-  return "{\"name\":\"Temperature\",\"unique_id\":\"" + id + "_temperature\",\"state_topic\":\"" +
-         StateTopic(name) +
-         "\",\"device_class\":\"temperature\",\"unit_of_measurement\":\"\xC2\xB0"
-         "C\","
-         "\"value_template\":\"{{ value_json.celsius }}\",\"state_class\":\"measurement\","
-         "\"device\":{\"identifiers\":[\"" +
-         id + "\"],\"name\":\"Kalvex " + name +
-         "\",\"manufacturer\":\"Kalvex\",\"model\":\"kalvlog\"}}";
 }
 
 bool PublishReading(const MqttPlan& plan, const ReadingRecord& record, std::string& error) {

@@ -23,8 +23,6 @@ bool ParseMqttUrl(const char* url, MqttTarget& target);
 // "kalvex/NAME/state" and "homeassistant/sensor/kalvex_NAME/temperature/config".
 std::string StateTopic(const char* name);
 std::string DiscoveryTopic(const char* name);
-// Home Assistant's discovery config for the sensor `name`.
-std::string DiscoveryConfig(const char* name);
 // Connects, publishes both messages retained with QoS 1, waits for the
 // broker to take them and disconnects, all within a few seconds. False with
 // the reason in `error` when the broker cannot be reached, refuses the

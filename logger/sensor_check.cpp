@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
-#include <string>
 
-#include "platform/port/battery.h"
+#include "app/settings_file.h"
 #include "platform/port/environment_check.h"
 #include "platform/port/port_choice.h"
 #include "platform/port/serial_port.h"
@@ -17,7 +15,6 @@
 
 namespace {
 
-constexpr int SensorFaultStatus = 3;
 // Counts that spread by more than this share of their median scatter the
 // temperatures that calibration made of them.
 constexpr double LargeSpread = 0.02;
@@ -40,9 +37,9 @@ TimedCount TimedReading() {
   return {cycle.count, std::chrono::duration<double, std::micro>(end - start).count()};
 }
 
-std::string PortName() {
+const char* PortName() {
   const char* value = std::getenv(PortVariable);
-  return value != nullptr ? value : PortChoice{}.devicePath;
+  return value != nullptr ? value : DefaultPortDevice;
 }
 
 void ReportDevice(std::FILE* out, const PortOpenProblem& problem) {
@@ -110,16 +107,15 @@ bool ReportReadings(std::FILE* out, const TimedCount* readings, double* median) 
 
 // What kalvex.cfg's m and b make of the median count at today's supply.
 void ReportTemperature(std::FILE* out, double medianCount) {
-  SettingsLoad("kalvex.cfg");
+  SettingsLoad(SettingsFileName);
   const bool calibrated = SettingsGetString("Physics", "m", nullptr) != nullptr &&
                           SettingsGetString("Physics", "b", nullptr) != nullptr;
   SettingsValues settings;
   TakeSettings(settings);
   SettingsDiscard();
-  const double t =
-      NormalisedTime(medianCount, SupplyLogFactor(ReadBatteryLevel(3), ReadBatteryLevel(5)));
+  const double t = NormalisedTimeNow(medianCount);
   const double celsius = CelsiusFromNormalisedTime(t, settings.m, settings.b);
-  if (!calibrated || settings.m == 0.0 || !std::isfinite(celsius) || celsius < -273.15) {
+  if (!calibrated || settings.m == 0.0 || !IsPossibleCelsius(celsius)) {
     std::fprintf(out,
                  "temperature: kalvex.cfg here has no calibration yet (m and b in [Physics]);\n"
                  "             the normalised time is %.1f: see kalvcal(1) and calibration mode\n",
@@ -134,7 +130,7 @@ void ReportTemperature(std::FILE* out, double medianCount) {
 
 int RunSensorCheck(std::FILE* out) {
   if (!CheckSerialPortVariable() || !CheckBatteryVariable()) return BadEnvironmentExitStatus;
-  std::fprintf(out, "kalvlog --check on %s\n", PortName().c_str());
+  std::fprintf(out, "kalvlog --check on %s\n", PortName());
 
   int status = 0;
   if (!DischargeAndReadStatus(&status)) {

@@ -9,9 +9,13 @@
 #pragma once
 #include <cstdio>
 
+// kalvlog's status for a sensor that does not answer as it should, after a
+// reading or a check.
+constexpr int SensorFaultStatus = 3;
 // How many readings the repeatability line takes.
 constexpr int CheckReadings = 5;
 
 // The report on `out`. Returns 0 when the sensor answers as a sensor
-// should, 3 when it does not, 2 for a platform variable it cannot use.
+// should, SensorFaultStatus when it does not, BadEnvironmentExitStatus for
+// a platform variable it cannot use.
 int RunSensorCheck(std::FILE* out);

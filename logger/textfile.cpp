@@ -19,8 +19,8 @@ void AddSample(std::string& text, const char* metric, const char* name, const ch
   text += std::string(metric) + "{sensor=\"" + name + "\"} " + value + "\n";
 }
 
-}  // namespace
-
+// The three metric families; on a fault the temperature has no sample and
+// kalvex_sensor_up is 0.
 std::string FormatMetrics(const ReadingRecord& record) {
   std::string text;
   RecordTexts texts;
@@ -39,6 +39,8 @@ std::string FormatMetrics(const ReadingRecord& record) {
             std::to_string(static_cast<long long>(record.time)).c_str());
   return text;
 }
+
+}  // namespace
 
 bool WriteTextfile(const char* fileName, const ReadingRecord& record) {
   std::string temporary = std::string(fileName) + ".XXXXXX";

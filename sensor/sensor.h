@@ -4,7 +4,7 @@
 // temperature_conversion.h.
 //
 // Calls only the platform's port and battery (platform/port); the reading
-// steps of kalvex and kalvlog (app/) call it.
+// steps of kalvex and kalvlog (app/) and kalvlog --check (logger/) call it.
 #pragma once
 
 constexpr double DsrNeverSeenCount = 90000000.0;
@@ -27,6 +27,9 @@ double RunDischargeWait();
 // port. The count is the number of the poll that first saw DSR high, or
 // DsrNeverSeenCount when none did.
 ChargeCycle RunChargeCycle();
+// The count's normalised time at the supply that both battery levels give
+// now.
+double NormalisedTimeNow(double count);
 // RunChargeCycle, both battery readings, then the temperature in degrees
 // Celsius (mode 0) or the normalised time (mode 1). When sensorFault is
 // given it tells whether the reading is a sensor fault: the port did not

@@ -21,12 +21,6 @@ std::string ResolvedTarget(const char* fileName) {
   return target;
 }
 
-mode_t NewFilePermissions() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
 // The bytes at the offset, all of them; false with errno set when the file
 // takes no more.
 bool WriteAllAt(int fd, const std::string& bytes, off_t offset) {
@@ -128,6 +122,12 @@ bool ReplaceByRename(const std::string& target, const struct stat* old, const st
 }
 
 }  // namespace
+
+mode_t NewFilePermissions() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
 
 bool ReplaceFileContents(const char* fileName, const std::string& bytes) {
   const std::string target = ResolvedTarget(fileName);

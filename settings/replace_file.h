@@ -1,5 +1,7 @@
 // Replacing a file's contents so that a failure never leaves it half written.
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 
 // Writes the bytes to a new file beside the target, flushes it to disk, gives
@@ -13,3 +15,5 @@
 // is left alone. False, with errno set (NotPlainFileError of plain_file.h
 // included), when the bytes are not in the file.
 bool ReplaceFileContents(const char* fileName, const std::string& bytes);
+// The permission bits a new file gets: 0666 less the umask.
+mode_t NewFilePermissions();

@@ -5,9 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
+#include <deque>
 #include <iterator>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/plain_file.h"
 #include "settings/replace_file.h"
@@ -31,93 +35,143 @@ std::string_view RemoveEnclosingQuotes(std::string_view text) {
   return text;
 }
 
-// The entry for one piece as read (line end included); its section is left
-// for the caller, who knows the header above it.
-SettingsEntry ParseSettingsLine(std::string_view piece) {
+// One line of a piece as read, its texts still in the piece.
+struct ParsedLine {
+  SettingsKind kind = SettingsKind::OtherLine;
+  std::string_view name, value;
+};
+
+// The line for one piece as read (line end included).
+ParsedLine ParseSettingsLine(std::string_view piece) {
   const std::string_view line = StripSettingsBlanks(piece);
-  SettingsEntry entry;
+  ParsedLine parsed;
   if (!line.empty() && line.front() == '[' && line.back() == ']') {
-    entry.kind = SettingsKind::Header;
-    entry.value = line.substr(1, line.size() - 2);
-    return entry;
+    parsed.kind = SettingsKind::Header;
+    parsed.name = line.substr(1, line.size() - 2);
+    return parsed;
   }
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) {
-    entry.value = RemoveEnclosingQuotes(line);
-    return entry;
+    parsed.value = RemoveEnclosingQuotes(line);
+    return parsed;
   }
-  entry.value = RemoveEnclosingQuotes(StripSettingsBlanks(line.substr(equals + 1)));
+  parsed.value = RemoveEnclosingQuotes(StripSettingsBlanks(line.substr(equals + 1)));
   // A line that begins with "=" would have an empty key: it stays an other
   // line whose text is the value.
   if (equals > 0) {
-    entry.kind = SettingsKind::KeyLine;
-    entry.key = StripSettingsBlanks(line.substr(0, equals));
+    parsed.kind = SettingsKind::KeyLine;
+    parsed.name = StripSettingsBlanks(line.substr(0, equals));
   }
-  return entry;
+  return parsed;
 }
 
-// Set while the store holds only the head of a file: saving it would lose
-// the rest.
-bool& StoreIsCut() {
-  static bool cut = false;
-  return cut;
+// A file of short lines must cost the store a small multiple of its size,
+// so a line is one pointer to its texts, packed into shared blocks: its
+// kind, its name and NUL, its value and NUL. Blocks never move, so texts
+// handed out stay valid as lines are added; the section of a line is the
+// header above it, found while walking the lines.
+constexpr std::size_t TextBlockSize = 64 * 1024;
+
+struct Store {
+  std::deque<const char*> lines;  // in file order
+  std::vector<std::unique_ptr<char[]>> blocks;
+  char* room = nullptr;  // the free end of the newest shared block
+  std::size_t roomLeft = 0;
+  // Set while the store holds only the head of a file: saving it would lose
+  // the rest.
+  bool cut = false;
+};
+
+Store& TheStore() {
+  static Store store;
+  return store;
 }
 
-// Other lines in a row share one entry, their texts joined by CR LF: they
-// are written back the same, and a file of blank lines costs no entry per
-// line. otherRun is that entry while the row lasts, else nullptr.
-void AppendPiece(std::string_view piece, const std::string*& section, SettingsEntry*& otherRun) {
+char* TakeRoom(std::size_t size) {
+  Store& store = TheStore();
+  // A long text gets a block of its own rather than waste a shared one.
+  if (size > TextBlockSize / 4) return store.blocks.emplace_back(new char[size]).get();
+  if (size > store.roomLeft) {
+    store.room = store.blocks.emplace_back(new char[TextBlockSize]).get();
+    store.roomLeft = TextBlockSize;
+  }
+  char* text = store.room;
+  store.room += size;
+  store.roomLeft -= size;
+  return text;
+}
+
+const char* KeepLine(SettingsKind kind, std::string_view name, std::string_view value) {
+  char* text = TakeRoom(name.size() + value.size() + 3);
+  char* p = text;
+  *p++ = static_cast<char>(kind);
+  p = std::copy(name.begin(), name.end(), p);
+  *p++ = '\0';
+  p = std::copy(value.begin(), value.end(), p);
+  *p = '\0';
+  return text;
+}
+
+SettingsLine LineOf(const char* text) {
+  const char* name = text + 1;
+  return SettingsLine{static_cast<SettingsKind>(text[0]), name, name + std::strlen(name) + 1};
+}
+
+SettingsKind KindOf(const char* text) { return static_cast<SettingsKind>(text[0]); }
+
+// Other lines in a row share one line of the store, their texts joined by
+// CR LF: they are written back the same, and a file of blank lines costs no
+// line each. `otherRun` gathers the row until another kind of line ends it.
+void KeepOtherRun(std::string& otherRun, bool& inRun) {
+  if (inRun) TheStore().lines.push_back(KeepLine(SettingsKind::OtherLine, "", otherRun));
+  otherRun.clear();
+  inRun = false;
+}
+
+void AppendPiece(std::string_view piece, std::string& otherRun, bool& inRun) {
   // A NUL byte ends the text of a line, as it would in a C string.
-  SettingsEntry parsed = ParseSettingsLine(piece.substr(0, piece.find('\0')));
-  if (parsed.kind == SettingsKind::OtherLine && otherRun != nullptr) {
-    otherRun->value += "\r\n";
-    otherRun->value += parsed.value;
+  const ParsedLine parsed = ParseSettingsLine(piece.substr(0, piece.find('\0')));
+  if (parsed.kind == SettingsKind::OtherLine) {
+    if (inRun) otherRun += "\r\n";
+    otherRun += parsed.value;
+    inRun = true;
     return;
   }
-  SettingsEntry& entry = SettingsEntries().emplace_back(std::move(parsed));
-  if (entry.kind == SettingsKind::Header) section = &entry.value;
-  entry.section = section;
-  otherRun = entry.kind == SettingsKind::OtherLine ? &entry : nullptr;
+  KeepOtherRun(otherRun, inRun);
+  TheStore().lines.push_back(KeepLine(parsed.kind, parsed.name, parsed.value));
 }
 
-// The first key line with this section and key; end() when there is none.
-std::list<SettingsEntry>::iterator FindSettingsKeyLine(const char* section, const char* key) {
-  std::list<SettingsEntry>& entries = SettingsEntries();
-  if (section == nullptr || key == nullptr) return entries.end();
-  for (auto it = entries.begin(); it != entries.end(); ++it) {
-    if (it->kind == SettingsKind::KeyLine && it->section != nullptr &&
-        *it->section == section && it->key == key) {
-      return it;
-    }
+// The first key line with this section and key; nullptr when there is none.
+const char* FindSettingsKeyLine(const char* section, const char* key) {
+  if (section == nullptr || key == nullptr) return nullptr;
+  const char* lineSection = nullptr;
+  for (int i = 0; i < SettingsLineCount(); ++i) {
+    const SettingsLine line = SettingsLineAt(i);
+    if (line.kind == SettingsKind::Header) lineSection = line.name;
+    if (line.kind == SettingsKind::KeyLine && lineSection != nullptr &&
+        std::strcmp(lineSection, section) == 0 && std::strcmp(line.name, key) == 0)
+      return line.value;
   }
-  return entries.end();
-}
-
-SettingsEntry MakeKeyLine(const std::string* section, const char* key, const char* value) {
-  SettingsEntry line;
-  line.kind = SettingsKind::KeyLine;
-  line.section = section;
-  line.key = key;
-  line.value = value;
-  return line;
+  return nullptr;
 }
 
 std::string SettingsFileText() {
   std::string text;
-  for (const SettingsEntry& entry : SettingsEntries()) {
-    switch (entry.kind) {
+  for (int i = 0; i < SettingsLineCount(); ++i) {
+    const SettingsLine line = SettingsLineAt(i);
+    switch (line.kind) {
       case SettingsKind::Header:
         text += '[';
-        text += entry.value;
+        text += line.name;
         text += ']';
         break;
       case SettingsKind::KeyLine:
-        text += entry.key;
+        text += line.name;
         text += '=';
-        text += entry.value;
+        text += line.value;
         break;
       case SettingsKind::OtherLine:
-        text += entry.value;
+        text += line.value;
         break;
     }
     text += "\r\n";
@@ -141,9 +195,10 @@ int16_t LowSixteenBits(int64_t value) {
 
 }  // namespace
 
-std::list<SettingsEntry>& SettingsEntries() {
-  static std::list<SettingsEntry> entries;
-  return entries;
+int SettingsLineCount() { return static_cast<int>(TheStore().lines.size()); }
+
+SettingsLine SettingsLineAt(int index) {
+  return LineOf(TheStore().lines[static_cast<std::size_t>(index)]);
 }
 
 bool IsSettingsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -152,9 +207,8 @@ int SettingsLoad(const char* fileName) {
   if (fileName == nullptr) return ENOENT;
   const int fd = OpenPlainFile(fileName, O_RDONLY, 0);
   if (fd < 0) return errno;
-  const std::list<SettingsEntry>& entries = SettingsEntries();
-  const std::string* section = entries.empty() ? nullptr : entries.back().section;
-  SettingsEntry* otherRun = nullptr;
+  std::string otherRun;
+  bool inRun = false;
   std::string piece;
   char buffer[4096];
   bool ended = false;
@@ -177,23 +231,24 @@ int SettingsLoad(const char* fileName) {
       if (c == '\r') continue;
       piece.push_back(c);
       if (c == '\n' || piece.size() == PieceLimit) {
-        AppendPiece(piece, section, otherRun);
+        AppendPiece(piece, otherRun, inRun);
         piece.clear();
       }
     }
   }
-  if (!piece.empty()) AppendPiece(piece, section, otherRun);
+  if (!piece.empty()) AppendPiece(piece, otherRun, inRun);
+  KeepOtherRun(otherRun, inRun);
   // Only a file that goes on past the limit is cut; one of exactly the limit
   // is whole.
   const bool cut = !ended && total >= SettingsSizeLimit && read(fd, buffer, 1) > 0;
   close(fd);
-  if (cut) StoreIsCut() = true;
+  if (cut) TheStore().cut = true;
   return cut ? SettingsLoadCut : 0;
 }
 
 const char* SettingsGetString(const char* section, const char* key, const char* defaultText) {
-  const auto found = FindSettingsKeyLine(section, key);
-  return found == SettingsEntries().end() ? defaultText : found->value.c_str();
+  const char* found = FindSettingsKeyLine(section, key);
+  return found != nullptr ? found : defaultText;
 }
 
 int16_t SettingsGetInt(const char* section, const char* key, int16_t defaultValue) {
@@ -225,36 +280,34 @@ int16_t SettingsGetInt(const char* section, const char* key, int16_t defaultValu
 
 void SettingsSet(const char* section, const char* key, const char* value) {
   if (section == nullptr || key == nullptr || value == nullptr) return;
-  std::list<SettingsEntry>& entries = SettingsEntries();
-  auto header = entries.begin();
-  while (header != entries.end() && !(header->kind == SettingsKind::Header && header->value == section)) {
-    ++header;
-  }
-  if (header == entries.end()) {
-    SettingsEntry& added = entries.emplace_back();
-    added.kind = SettingsKind::Header;
-    added.value = section;
-    added.section = &added.value;
-    entries.push_back(MakeKeyLine(&added.value, key, value));
+  std::deque<const char*>& lines = TheStore().lines;
+  const auto header = std::find_if(lines.begin(), lines.end(), [&](const char* text) {
+    const SettingsLine line = LineOf(text);
+    return line.kind == SettingsKind::Header && std::strcmp(line.name, section) == 0;
+  });
+  if (header == lines.end()) {
+    lines.push_back(KeepLine(SettingsKind::Header, section, ""));
+    lines.push_back(KeepLine(SettingsKind::KeyLine, key, value));
     return;
   }
   auto lastKeyLine = header;
-  for (auto it = std::next(header); it != entries.end() && it->kind != SettingsKind::Header; ++it) {
-    if (it->kind != SettingsKind::KeyLine) continue;
-    if (it->key == key) {
-      it->value = value;
+  for (auto it = std::next(header); it != lines.end() && KindOf(*it) != SettingsKind::Header;
+       ++it) {
+    if (KindOf(*it) != SettingsKind::KeyLine) continue;
+    if (std::strcmp(LineOf(*it).name, key) == 0) {
+      *it = KeepLine(SettingsKind::KeyLine, key, value);
       return;
     }
     lastKeyLine = it;
   }
-  entries.insert(std::next(lastKeyLine), MakeKeyLine(&header->value, key, value));
+  lines.insert(std::next(lastKeyLine), KeepLine(SettingsKind::KeyLine, key, value));
 }
 
 bool SettingsSave(const char* fileName) {
-  return fileName != nullptr && !StoreIsCut() && ReplaceFileContents(fileName, SettingsFileText());
+  return fileName != nullptr && !TheStore().cut &&
+         ReplaceFileContents(fileName, SettingsFileText());
 }
 
 void SettingsDiscard() {
-  SettingsEntries().clear();
-  StoreIsCut() = false;
+  TheStore() = Store{};
 }

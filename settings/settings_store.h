@@ -8,22 +8,18 @@
 // call it.
 #pragma once
 #include <cstdint>
-#include <list>
-#include <string>
 
 enum class SettingsKind { Header, KeyLine, OtherLine };
 
-// One line of the settings file, or one that SettingsSet added.
-struct SettingsEntry {
-  SettingsKind kind = SettingsKind::OtherLine;
-  // Name in the nearest header above (a header's own name for a header);
-  // nullptr for lines above the first header, which belong to no section.
-  // Points into the header entry, which the store never moves.
-  const std::string* section = nullptr;
-  std::string key;    // key lines only
-  // Key line: its value; header: the name; other line: its text, or the texts
-  // of other lines in a row of one load joined by CR LF.
-  std::string value;
+// One line of the store, as read from the file or added by SettingsSet. A
+// line belongs to the section of the nearest header above it; lines above
+// the first header belong to none.
+struct SettingsLine {
+  SettingsKind kind;
+  const char* name;   // header: the section's name; key line: its key; else ""
+  // Key line: its value; other line: its text, or the texts of other lines
+  // in a row of one load joined by CR LF; header: "".
+  const char* value;
 };
 
 // Bytes of a settings file read at most: a real one has a few hundred, and a
@@ -51,14 +47,16 @@ int16_t SettingsGetInt(const char* section, const char* key, int16_t defaultValu
 // key line, so that the blank and other lines closing the section stay last.
 // A section not in the store is appended with its header.
 void SettingsSet(const char* section, const char* key, const char* value);
-// Every entry as one line ending in CR LF: key lines "key=value" with no
+// Every line of the store ending in CR LF: key lines "key=value" with no
 // blanks and no quotes put back, headers "[name]", other lines their text.
 bool SettingsSave(const char* fileName);  // true on success
 void SettingsDiscard();
 
-// The one store of the process, in file order. A list, so that adding lines
-// never moves the texts already handed out.
-std::list<SettingsEntry>& SettingsEntries();
+// The one store of the process, in file order: SettingsLineCount lines,
+// numbered from 0. Their texts stay where they are until SettingsDiscard,
+// whatever is added or set meanwhile.
+int SettingsLineCount();
+SettingsLine SettingsLineAt(int index);
 
 // The blanks the store strips around keys and values: space, tab, LF, VT,
 // FF and CR.

@@ -124,5 +124,3 @@ void PutPortBehindCom1(const PortKind& kind, void* port) {
   Choice().com1 = Com1Port{&kind, port};
   Choice().chosen = true;
 }
-
-void ForgetPortChoice() { Choice().chosen = false; }

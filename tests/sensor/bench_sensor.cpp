@@ -20,7 +20,7 @@ BENCHMARK(BM_VolatileAddition);
 
 void BM_SimulatedPoll(benchmark::State& state) {
   setenv("PAL_COM1", "sim:none", 1);
-  ForgetPortChoice();
+  ChoosePortFromVariable();
   uint8_t receive[1024] = {}, transmit[1024] = {};
   PortOpen('1', 2400, 'N', '8', '1', 1024, receive, 1024, transmit);
   PortSetModemLine(ModemLineDtr, 1);

@@ -19,7 +19,7 @@ void PrintTo(const VariableCase& c, std::ostream* os) { *os << c.name << "=\"" <
 
 class EnvironmentCheck : public testing::TestWithParam<VariableCase> {
  protected:
-  void TearDown() override { ForgetPortChoice(); }
+  void TearDown() override { ChoosePortFromVariable(); }
 };
 
 TEST_P(EnvironmentCheck, AcceptsUsableValuesAndNamesTheOthers) {

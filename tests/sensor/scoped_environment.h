@@ -1,6 +1,6 @@
 // Sets or removes one environment variable for a test and puts it back
-// afterwards. The port is chosen afresh on both sides, so that the next
-// PortOpen reads PAL_COM1 as it then stands.
+// afterwards. The port is chosen afresh on both sides, from PAL_COM1 as it
+// then stands.
 #pragma once
 #include <cstdlib>
 #include <optional>
@@ -24,7 +24,7 @@ class ScopedEnvironment {
       setenv(name_.c_str(), value, 1);
     else
       unsetenv(name_.c_str());
-    ForgetPortChoice();
+    ChoosePortFromVariable();
   }
   std::string name_;
   std::optional<std::string> old_;

@@ -14,7 +14,7 @@ const long Never = 0;
 class SensorCycle : public testing::Test {
  protected:
   ScopedEnvironment battery_{"PAL_BATTERY", nullptr};  // levels 300 and 281
-  void TearDown() override { ForgetPortChoice(); }
+  void TearDown() override { ChoosePortFromVariable(); }
 };
 
 struct PollCase {

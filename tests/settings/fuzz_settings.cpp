@@ -45,8 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TakeSettings(values);
   // Every key line's value through the integer and decimal readings.
   std::vector<std::pair<std::string, std::string>> names;
-  for (const SettingsEntry& entry : SettingsEntries()) {
-    if (entry.kind == SettingsKind::KeyLine && entry.section != nullptr) names.emplace_back(*entry.section, entry.key);
+  const char* section = nullptr;
+  for (int i = 0; i < SettingsLineCount(); ++i) {
+    const SettingsLine line = SettingsLineAt(i);
+    if (line.kind == SettingsKind::Header) section = line.name;
+    if (line.kind == SettingsKind::KeyLine && section != nullptr) names.emplace_back(section, line.name);
   }
   for (const auto& [section, key] : names) {
     SettingsGetInt(section.c_str(), key.c_str(), 0);

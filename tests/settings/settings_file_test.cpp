@@ -1,4 +1,6 @@
 // Reading kalvex.cfg into the store, lookups, SettingsSet and writing back.
+#include <malloc.h>
+
 #include <cstring>
 #include <string>
 
@@ -256,6 +258,26 @@ TEST_F(SettingsFileTest, FileBeyondTheLimitIsReadOnlyToItAndNotSaved) {
   WriteFileBytes(cfg, bytes);
   EXPECT_EQ(SettingsLoad(cfg.c_str()), 0);
   EXPECT_TRUE(SettingsSave(cfg.c_str()));
+}
+
+// Bytes the process has allocated, from the heap and mapped.
+std::size_t AllocatedBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// Short key lines are where a line's own cost shows most: a file of the
+// shortest the store takes whole must stay within a small multiple of its
+// size in memory.
+TEST_F(SettingsFileTest, FileOfShortKeyLinesTakesASmallMultipleOfItsSize) {
+  std::string bytes = "[s]\n";
+  while (bytes.size() + 3 <= static_cast<std::size_t>(SettingsSizeLimit)) bytes += "a=\n";
+  WriteFileBytes(cfg, bytes);
+  const std::size_t before = AllocatedBytes();
+  ASSERT_EQ(SettingsLoad(cfg.c_str()), 0);
+  const std::size_t held = AllocatedBytes() - before;
+  EXPECT_LT(held, 5 * bytes.size()) << held << " bytes for a file of " << bytes.size();
+  EXPECT_STREQ(SettingsGetString("s", "a", nullptr), "");
 }
 
 // Blank lines and remarks in a row keep their bytes and their place around

@@ -17,6 +17,6 @@ struct ScriptedPortRecord {
 };
 
 // Puts the scripted port behind COM1, with a fresh record, until the port
-// choice is forgotten (ForgetPortChoice) or another port is used.
+// port is chosen again (ChoosePortFromVariable) or another port is used.
 void UseScriptedPort(const ScriptedPortPlan& plan);
 const ScriptedPortRecord& ScriptedPortState();
