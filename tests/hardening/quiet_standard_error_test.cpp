@@ -59,7 +59,9 @@ TEST(UnreachableDisplay, AddsNothingToStandardError) {
     plan.program = program;
     plan.workDir = work.dir.path();
     plan.input = "F3\nF10\n";
-    plan.env = {"DISPLAY=" + display, "PAL_COM1=sim:20"};
+    // SDL's tries leave libdbus's own allocations behind, as in the window
+    // tests; sanitizer builds must not count them.
+    plan.env = {"DISPLAY=" + display, "PAL_COM1=sim:20", "ASAN_OPTIONS=detect_leaks=0"};
     plan.unsetEnv = {"CGAGRAPH", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "PAL_SNAPSHOT", "PAL_BATTERY"};
     const ProcessRun r = RunProcess(plan);
     EXPECT_EQ(r.exitStatus, 0);
