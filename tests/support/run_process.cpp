@@ -13,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 extern char** environ;
@@ -138,7 +137,11 @@ TempDir::~TempDir() {
 
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  // Whole buffers, not a character at a time: some tests read tens of
+  // megabytes, and unoptimised sanitizer builds crawl through iterators.
+  std::ostringstream bytes;
+  if (f) bytes << f.rdbuf();
+  return bytes.str();
 }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
