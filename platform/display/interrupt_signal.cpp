@@ -9,15 +9,27 @@
 #include <cstdlib>
 
 namespace {
-constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int EndingSignalCount = 3;
+constexpr int EndingSignals[EndingSignalCount] = {SIGINT, SIGTERM, SIGHUP};
 
 volatile sig_atomic_t endingSignal = 0;
 int wakeRead = -1;
 int wakeWrite = -1;
 
+struct sigaction previousActions[EndingSignalCount];
+bool watching[EndingSignalCount] = {};
+
 void OnEndingSignal(int signalNumber) {
   if (endingSignal == 0) endingSignal = signalNumber;
   WakeFromSignal();
+}
+
+// Once the program is ending there is no wait left to end in: a signal then
+// ends it at once, as before the watch (also during a sanitizer's leak check,
+// which a caught SIGHUP would leave waiting for ever).
+void StopWatching() {
+  for (int index = 0; index < EndingSignalCount; ++index)
+    if (watching[index]) sigaction(EndingSignals[index], &previousActions[index], nullptr);
 }
 }  // namespace
 
@@ -27,15 +39,16 @@ void WatchInterrupt() {
   if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) return;
   wakeRead = wake[0];
   wakeWrite = wake[1];
-  for (int signalNumber : EndingSignals) {
-    struct sigaction previous = {};
-    sigaction(signalNumber, nullptr, &previous);
-    if (previous.sa_handler == SIG_IGN) continue;
+  for (int index = 0; index < EndingSignalCount; ++index) {
+    sigaction(EndingSignals[index], nullptr, &previousActions[index]);
+    if (previousActions[index].sa_handler == SIG_IGN) continue;
     struct sigaction action = {};
     action.sa_handler = OnEndingSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(signalNumber, &action, nullptr);
+    sigaction(EndingSignals[index], &action, nullptr);
+    watching[index] = true;
   }
+  std::atexit(StopWatching);
 }
 
 bool Interrupted() { return endingSignal != 0; }
