@@ -332,13 +332,7 @@ int WaitKey() {
 
 bool SleepMs(unsigned milliseconds) {
   if (!state.running) return SleepWithoutDisplay(milliseconds);
-  const long deadline = MonotonicMs() + static_cast<long>(milliseconds);
-  long left = milliseconds;
-  do {
-    PumpInput(left);
-    left = deadline - MonotonicMs();
-  } while (left > 0 && !EndRequested(state.queue));
-  return !EndRequested(state.queue);
+  return WaitQueueingKeys(state.queue, milliseconds, PumpInput);
 }
 
 }  // namespace

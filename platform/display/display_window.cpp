@@ -228,13 +228,9 @@ int WaitKey() {
 
 bool SleepMs(unsigned milliseconds) {
   if (state.window == nullptr || !state.shown) return SleepWithoutDisplay(milliseconds);
-  const long deadline = MonotonicMs() + static_cast<long>(milliseconds);
-  long left = milliseconds;
-  do {
+  return WaitQueueingKeys(state.queue, milliseconds, [](long left) {
     PumpEvents(static_cast<int>(left < LongestEventWaitMs ? left : LongestEventWaitMs));
-    left = deadline - MonotonicMs();
-  } while (left > 0 && !EndRequested(state.queue));
-  return !EndRequested(state.queue);
+  });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/display/display_service.h"
 #include "platform/display/interrupt_signal.h"
+#include "platform/display/monotonic_clock.h"
 
 bool EndRequested(const KeyQueue& queue) { return queue.endRequested || Interrupted(); }
 
@@ -15,4 +16,14 @@ int TakeQueuedKey(KeyQueue& queue, void (*waitForInput)()) {
     }
     waitForInput();
   }
+}
+
+bool WaitQueueingKeys(KeyQueue& queue, unsigned milliseconds, void (*waitForInput)(long leftMs)) {
+  const long deadline = MonotonicMs() + static_cast<long>(milliseconds);
+  long left = milliseconds;
+  do {
+    waitForInput(left);
+    left = deadline - MonotonicMs();
+  } while (left > 0 && !EndRequested(queue));
+  return !EndRequested(queue);
 }

@@ -13,8 +13,12 @@ struct KeyQueue {
 };
 
 // True once the user asked to end: by a key or event the service read, or
-// by SIGINT.
+// by an ending signal (interrupt_signal.h).
 bool EndRequested(const KeyQueue& queue);
 // The next key word, with waitForInput() called until there is one; the
 // display service's KeyEndOfInput once the user asked to end.
 int TakeQueuedKey(KeyQueue& queue, void (*waitForInput)());
+// Waits `milliseconds` (at least one call) with waitForInput(leftMs), which
+// waits at most that long and queues what came, so that keys pressed
+// meanwhile are kept. False, at once, when the user asked to end.
+bool WaitQueueingKeys(KeyQueue& queue, unsigned milliseconds, void (*waitForInput)(long leftMs));
