@@ -29,9 +29,8 @@ bool PrintReading(PrintFormat format, const ReadingRecord& record) {
   return std::printf("%s\n", line) > 0 && std::fflush(stdout) == 0;
 }
 
-bool Failed(const char* what, const char* name, int error) {
+void ReportWriteFailure(const char* what, const char* name, int error) {
   std::fprintf(stderr, "kalvlog: cannot write the %s %s: %s\n", what, name, std::strerror(error));
-  return true;
 }
 
 }  // namespace
@@ -45,12 +44,18 @@ std::string LoggerJournal(const LoggerOptions& options) {
 int WriteReadingOutputs(const LoggerOptions& options, const ReadingRecord& record,
                         const std::string& journal) {
   bool failed = false;
-  if (options.print != PrintFormat::None && !PrintReading(options.print, record))
-    failed = Failed("reading to", "standard output", errno);
-  if (!journal.empty() && !AppendJournalLine(journal.c_str(), record))
-    failed = Failed("journal", journal.c_str(), errno);
-  if (options.textfile != nullptr && !WriteTextfile(options.textfile, record))
-    failed = Failed("metrics file", options.textfile, errno);
+  if (options.print != PrintFormat::None && !PrintReading(options.print, record)) {
+    ReportWriteFailure("reading to", "standard output", errno);
+    failed = true;
+  }
+  if (!journal.empty() && !AppendJournalLine(journal.c_str(), record)) {
+    ReportWriteFailure("journal", journal.c_str(), errno);
+    failed = true;
+  }
+  if (options.textfile != nullptr && !WriteTextfile(options.textfile, record)) {
+    ReportWriteFailure("metrics file", options.textfile, errno);
+    failed = true;
+  }
   std::string error;
   if (options.mqtt && !PublishReading(options.mqttPlan, record, error)) {
     std::fprintf(stderr, "kalvlog: MQTT: %s\n", error.c_str());

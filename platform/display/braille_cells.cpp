@@ -49,6 +49,8 @@ std::vector<uint8_t> FullWidthCells(const Framebuffer& screen) {
   return cells;
 }
 
+constexpr int PixelsPerHalfWidthCell = 16;  // 4 x 4
+
 // Ink pixels of each cell's 4 x 4 block, for the half-width layout.
 std::vector<int> InkPerHalfWidthCell(const Framebuffer& screen) {
   std::vector<int> ink(static_cast<size_t>(BrailleHalfColumns) * BrailleRows, 0);
@@ -75,7 +77,7 @@ bool InkDominates(const std::vector<int>& ink, int row, int column) {
       ++cellsCounted;
     }
   }
-  return 2 * inked > 16 * cellsCounted;
+  return 2 * inked > PixelsPerHalfWidthCell * cellsCounted;
 }
 
 // Each dot covers two pixels side by side. Where paper dominates, a dot is

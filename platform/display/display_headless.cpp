@@ -19,7 +19,7 @@ namespace {
 const Framebuffer* shown = nullptr;
 KeyQueue queue;
 
-// Waits for the script's next line or SIGINT; false once SIGINT came.
+// Waits for the script's next line or an ending signal; false once one came.
 bool InputOrInterrupt() {
   pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
   while (!Interrupted() && poll(watched, 2, -1) <= 0) {
@@ -28,15 +28,15 @@ bool InputOrInterrupt() {
   return !Interrupted();
 }
 
-// False at the end of input when no byte of a line is left, and once
-// SIGINT came.
+// False at the end of input when no byte of a line is left, and once an
+// ending signal came.
 bool ReadLine(std::string* line) {
   line->clear();
   if (!InputOrInterrupt()) return false;
   for (;;) {
     char byte = 0;
     const ssize_t got = read(STDIN_FILENO, &byte, 1);
-    // SIGINT cuts a read short: a writer that stopped half-way through a
+    // An ending signal cuts a read short: a writer that stopped half-way through a
     // line does not keep the program.
     if (got < 0 && errno == EINTR) {
       if (Interrupted()) return false;

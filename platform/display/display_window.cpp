@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int InitialScale = 2;
-// SIGINT cannot wake SDL's wait: waits are cut into slices this long.
+// A signal cannot wake SDL's wait: waits are cut into slices this long.
 constexpr int LongestEventWaitMs = 200;
 
 struct WindowState {
@@ -179,7 +179,7 @@ bool Start() {
   if (drivers.empty()) return false;
   const SdlLibrary* sdl = OpenSdlLibrary();
   if (sdl == nullptr) return false;
-  // The program's own signal handling stays: SIGINT and SIGTERM end it.
+  // The program's own signal handling stays (interrupt_signal.h).
   sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sdl->SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   if (sdl->Init(SDL_INIT_VIDEO) != 0) return false;

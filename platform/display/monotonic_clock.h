@@ -4,5 +4,5 @@
 // Milliseconds since an arbitrary start.
 long MonotonicMs();
 // Sleeps that long, also when other signals come meanwhile; false, cut
-// short, once SIGINT came.
+// short, once an ending signal came (interrupt_signal.h).
 bool SleepWithoutDisplay(unsigned milliseconds);
