@@ -10,6 +10,7 @@
 //
 // This header: the thermometer's state from start-up to quit.
 #pragma once
+#include "platform/display/screen_session.h"
 #include "platform/kit/screen_kit.h"
 #include "settings/settings_values.h"
 

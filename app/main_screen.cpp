@@ -7,7 +7,7 @@
 
 #include "app/settings_file.h"
 #include "platform/kit/image_loading.h"
-#include "platform/kit/later_notices.h"
+#include "platform/base/later_notices.h"
 #include "platform/port/battery.h"
 #include "platform/port/serial_port.h"
 

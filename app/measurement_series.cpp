@@ -8,7 +8,7 @@
 #include "app/plot_handoff.h"
 #include "app/series_waits.h"
 #include "app/single_measurement.h"
-#include "platform/kit/later_notices.h"
+#include "platform/base/later_notices.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "app/main_screen.h"
 #include "platform/kit/command_interpreter.h"
-#include "platform/kit/later_notices.h"
+#include "platform/base/later_notices.h"
 #include "settings/plain_file.h"
 #include "settings/replace_file.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/data_file.h"
-#include "platform/kit/later_notices.h"
+#include "platform/base/later_notices.h"
 #include "settings/replace_file.h"
 #include "settings/settings_store.h"
 

@@ -1,5 +1,6 @@
 #include "app/series_waits.h"
 
+#include "platform/display/screen_session.h"
 #include "platform/kit/screen_kit.h"
 
 int SeriesWaitCalls(int16_t delay, uint16_t calls[MaxSeriesWaitCalls]) {

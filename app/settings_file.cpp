@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/kit/later_notices.h"
+#include "platform/base/later_notices.h"
 #include "settings/plain_file.h"
 #include "settings/settings_store.h"
 

@@ -6,7 +6,6 @@
 
 #include "app/settings_file.h"
 #include "platform/port/environment_check.h"
-#include "platform/port/port_choice.h"
 #include "platform/port/serial_port.h"
 #include "sensor/sensor.h"
 #include "sensor/temperature_conversion.h"
@@ -35,11 +34,6 @@ TimedCount TimedReading() {
   const auto end = std::chrono::steady_clock::now();
   DischargeSensor();
   return {cycle.count, std::chrono::duration<double, std::micro>(end - start).count()};
-}
-
-const char* PortName() {
-  const char* value = std::getenv(PortVariable);
-  return value != nullptr ? value : DefaultPortDevice;
 }
 
 void ReportDevice(std::FILE* out, const PortOpenProblem& problem) {
@@ -130,7 +124,7 @@ void ReportTemperature(std::FILE* out, double medianCount) {
 
 int RunSensorCheck(std::FILE* out) {
   if (!CheckSerialPortVariable() || !CheckBatteryVariable()) return BadEnvironmentExitStatus;
-  std::fprintf(out, "kalvlog --check on %s\n", PortName());
+  std::fprintf(out, "kalvlog --check on %s\n", Com1PortName());
 
   int status = 0;
   if (!DischargeAndReadStatus(&status)) {

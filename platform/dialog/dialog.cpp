@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "platform/dialog/dialog_drawing.h"
-#include "platform/dialog/dialog_number.h"
+#include "platform/dialog/private/dialog_drawing.h"
+#include "platform/dialog/private/dialog_number.h"
+#include "platform/display/screen_session.h"
 #include "platform/kit/screen_kit.h"
 
 namespace {

@@ -8,8 +8,9 @@
 // DialogGetText and DialogGetCheck, DialogClose.
 //
 // Interface: this file and dialog_description.h.
-// May call: the screen kit (screen_kit.h) to draw and read keys, and the
-// key words of platform/display/keys.h.
+// May call: the screen kit (screen_kit.h) to draw, the screen session
+// (platform/display/screen_session.h) to read keys, and the key words of
+// platform/display/keys.h.
 // Called by: the programs' settings dialogs.
 //
 // Drawing: all items in FontMedium, ink on background, inside the window's
@@ -21,8 +22,8 @@
 #include <cstdint>
 
 #include "platform/dialog/dialog_description.h"
-#include "platform/dialog/dialog_keys.h"
-#include "platform/dialog/dialog_state.h"
+#include "platform/dialog/private/dialog_keys.h"
+#include "platform/dialog/private/dialog_state.h"
 
 struct Dialog {
   const DialogDescription* description = nullptr;

@@ -1,4 +1,4 @@
-#include "platform/dialog/dialog_choices.h"
+#include "platform/dialog/private/dialog_choices.h"
 
 std::vector<std::string> SplitDialogChoices(const char* choices) {
   std::vector<std::string> split;

@@ -1,11 +1,11 @@
-#include "platform/dialog/dialog_drawing.h"
+#include "platform/dialog/private/dialog_drawing.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/dialog/dialog_choices.h"
+#include "platform/dialog/private/dialog_choices.h"
 #include "platform/kit/screen_kit.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/dialog/dialog_keys.h"
+#include "platform/dialog/private/dialog_keys.h"
 
 #include <string>
 #include <vector>
 
-#include "platform/dialog/dialog_choices.h"
+#include "platform/dialog/private/dialog_choices.h"
 #include "platform/display/keys.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/dialog/dialog_number.h"
+#include "platform/dialog/private/dialog_number.h"
 
 namespace {
 bool IsBlank(char c) {

@@ -1,4 +1,4 @@
-#include "platform/dialog/dialog_state.h"
+#include "platform/dialog/private/dialog_state.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // Framebuffer to braille cells, and the difference to what a terminal shows.
-#include "platform/display/braille_cells.h"
+#include "platform/display/private/braille_cells.h"
 
 #include <cstdio>
 

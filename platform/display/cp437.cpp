@@ -1,4 +1,4 @@
-#include "platform/display/cp437.h"
+#include "platform/display/private/cp437.h"
 
 const char Cp437LowGlyphs[] = "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
 // 7Fh..BFh, then C0h..FFh (FFh is the no-break space).

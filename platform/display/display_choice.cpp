@@ -1,4 +1,4 @@
-#include "platform/display/display_choice.h"
+#include "platform/display/private/display_choice.h"
 
 #include <unistd.h>
 

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "platform/display/display_service.h"
-#include "platform/display/interrupt_signal.h"
-#include "platform/display/key_queue.h"
-#include "platform/display/key_script.h"
-#include "platform/display/monotonic_clock.h"
-#include "platform/kit/snapshot.h"
+#include "platform/base/interrupt_signal.h"
+#include "platform/display/private/key_queue.h"
+#include "platform/display/private/key_script.h"
+#include "platform/base/monotonic_clock.h"
+#include "platform/base/snapshot.h"
 
 namespace {
 const Framebuffer* shown = nullptr;

@@ -7,11 +7,14 @@
 // (display_choice.h). Every service turns keys into the palmtop's key words
 // through keys.h, and an interactive one keeps them in a key queue.
 //
-// Interface: this table, display_choice.h and keys.h.
-// May call: the kit's framebuffer.h and snapshot.h.
-// Called by: the kit's screen session (ScreenOpen, NextKey, PauseMs, ...).
+// Interface: this table, screen_session.h (open, close, keys, waits) and
+// keys.h; the services, their choice and their helpers are in private/.
+// May call: platform/base (framebuffer, snapshot, kept notices, clock,
+// ending signals), the kit's drawing state, and platform/port's start-up
+// check of the environment (environment_check.h).
+// Called by: the programs and platform/dialog, through screen_session.h.
 #pragma once
-#include "platform/kit/framebuffer.h"
+#include "platform/base/framebuffer.h"
 
 constexpr int KeyEndOfInput = -1;  // window closed, Ctrl-C, key script ended
 

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/braille_cells.h"
+#include "platform/display/private/braille_cells.h"
 #include "platform/display/display_service.h"
-#include "platform/display/interrupt_signal.h"
-#include "platform/display/key_queue.h"
-#include "platform/display/monotonic_clock.h"
-#include "platform/display/terminal_keys.h"
-#include "platform/display/terminfo_access.h"
+#include "platform/base/interrupt_signal.h"
+#include "platform/display/private/key_queue.h"
+#include "platform/base/monotonic_clock.h"
+#include "platform/display/private/terminal_keys.h"
+#include "platform/display/private/terminfo_access.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <string>
 
 #include "platform/display/display_service.h"
-#include "platform/display/interrupt_signal.h"
-#include "platform/display/key_queue.h"
+#include "platform/base/interrupt_signal.h"
+#include "platform/display/private/key_queue.h"
 #include "platform/display/keys.h"
-#include "platform/display/monotonic_clock.h"
-#include "platform/display/sdl_library.h"
+#include "platform/base/monotonic_clock.h"
+#include "platform/display/private/sdl_library.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/display/key_queue.h"
+#include "platform/display/private/key_queue.h"
 
 #include "platform/display/display_service.h"
-#include "platform/display/interrupt_signal.h"
-#include "platform/display/monotonic_clock.h"
+#include "platform/base/interrupt_signal.h"
+#include "platform/base/monotonic_clock.h"
 
 bool EndRequested(const KeyQueue& queue) { return queue.endRequested || Interrupted(); }
 

@@ -1,4 +1,4 @@
-#include "platform/display/key_script.h"
+#include "platform/display/private/key_script.h"
 
 #include <cctype>
 

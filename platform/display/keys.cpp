@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/display/cp437.h"
+#include "platform/display/private/cp437.h"
 
 namespace {
 // Scan codes of the US keyboard for the printable ASCII bytes 20h..7Eh.

@@ -1,5 +1,5 @@
 // Opens libSDL2 with dlopen and takes its functions by name.
-#include "platform/display/sdl_library.h"
+#include "platform/display/private/sdl_library.h"
 
 #include <dlfcn.h>
 

@@ -1,8 +1,8 @@
 // The key decoder: exact sequences from the table first, then the xterm
 // forms by their parts, then single bytes and UTF-8 text.
-#include "platform/display/terminal_keys.h"
+#include "platform/display/private/terminal_keys.h"
 
-#include "platform/display/cp437.h"
+#include "platform/display/private/cp437.h"
 #include "platform/display/keys.h"
 
 namespace {

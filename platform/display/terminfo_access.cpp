@@ -1,6 +1,6 @@
 // Terminfo behind a few plain functions. Kept apart: the terminfo header
 // defines many short macro names.
-#include "platform/display/terminfo_access.h"
+#include "platform/display/private/terminfo_access.h"
 
 #include <term.h>
 

@@ -5,7 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "platform/display/interrupt_signal.h"
+#include "platform/base/interrupt_signal.h"
 
 extern char** environ;
 

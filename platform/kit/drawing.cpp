@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "platform/kit/font.h"
-#include "platform/kit/framebuffer.h"
-#include "platform/kit/image_extent.h"
+#include "platform/base/framebuffer.h"
+#include "platform/kit/private/image_extent.h"
 
 DrawingState& TheDrawingState() {
   static DrawingState state{1, RuleReplace, FontMedium, {0x55, 0xAA}};

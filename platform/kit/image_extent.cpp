@@ -1,4 +1,4 @@
-#include "platform/kit/image_extent.h"
+#include "platform/kit/private/image_extent.h"
 
 namespace {
 int Word(const ImageRecord& image, size_t at) { return image[at] | image[at + 1] << 8; }

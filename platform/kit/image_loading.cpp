@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/kit/image_extent.h"
+#include "platform/kit/private/image_extent.h"
 
 namespace {
 

@@ -7,15 +7,12 @@
 // kit's, as on the palmtop.
 //
 // Interface: drawing.h (state, pixels, boxes, text, images), windows.h
-// (windows and the key bar), screen_session.h (open, close, keys, waits);
-// beside them image_loading.h (PCX and raw image files), snapshot.h,
-// later_notices.h, kit_allocator.h and command_interpreter.h.
+// (windows and the key bar); beside them image_loading.h (PCX and raw image
+// files) and command_interpreter.h. Opening and closing the screen, keys and
+// waits are the display's (platform/display/screen_session.h).
 //
-// May call: platform/display (display_service.h, display_choice.h) and
-// platform/port (environment_check.h) for the start-up check.
-// Called by: the programs, platform/dialog, and the display services for
-// the framebuffer and snapshots.
+// May call: platform/base (the framebuffer, the ending signals).
+// Called by: the programs, platform/dialog, and the display's screen session.
 #pragma once
 #include "platform/kit/drawing.h"
-#include "platform/kit/screen_session.h"
 #include "platform/kit/windows.h"

@@ -10,7 +10,7 @@
 
 #include "platform/kit/drawing.h"
 #include "platform/kit/font.h"
-#include "platform/kit/framebuffer.h"
+#include "platform/base/framebuffer.h"
 
 namespace {
 struct OpenWindow {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/port/battery_variable.h"
+#include "platform/port/private/battery_variable.h"
 
 namespace {
 const int SecondBatteryChannel = 5;  // the BIOS's function 6001h; others 6000h

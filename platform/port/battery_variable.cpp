@@ -1,4 +1,4 @@
-#include "platform/port/battery_variable.h"
+#include "platform/port/private/battery_variable.h"
 
 #include <cstdlib>
 

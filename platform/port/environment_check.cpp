@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/port/battery_variable.h"
-#include "platform/port/port_choice.h"
+#include "platform/port/private/battery_variable.h"
+#include "platform/port/private/port_choice.h"
 
 bool CheckSerialPortVariable() {
   if (ChoosePortFromVariable()) return true;

@@ -1,4 +1,4 @@
-#include "platform/port/port_choice.h"
+#include "platform/port/private/port_choice.h"
 
 #include <cmath>
 #include <cstdlib>

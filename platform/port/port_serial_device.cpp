@@ -21,8 +21,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/kit/later_notices.h"
-#include "platform/port/port_kind.h"
+#include "platform/base/later_notices.h"
+#include "platform/port/private/port_kind.h"
 #include "platform/port/serial_port.h"
 
 namespace {

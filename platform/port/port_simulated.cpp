@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/port/battery.h"
-#include "platform/port/port_kind.h"
+#include "platform/port/private/port_kind.h"
 #include "platform/port/serial_port.h"
 
 namespace {

@@ -2,9 +2,10 @@
 // open, and hand the rest to the kind of port chosen for this run.
 #include "platform/port/serial_port.h"
 
+#include <cstdlib>
 #include <string>
 
-#include "platform/port/port_choice.h"
+#include "platform/port/private/port_choice.h"
 
 namespace {
 struct OpenPort {
@@ -71,4 +72,9 @@ void ReportPortOpenProblem(const std::string& device, const std::string& reason,
 PortOpenProblem LastPortOpenProblem() {
   return PortOpenProblem{lastProblem.device.c_str(), lastProblem.reason.c_str(),
                          lastProblem.advice.c_str()};
+}
+
+const char* Com1PortName() {
+  const char* value = std::getenv(PortVariable);
+  return value != nullptr ? value : DefaultPortDevice;
 }

@@ -24,10 +24,10 @@
 // lock is free between readings and an idle program never holds it.
 // Simulated ports need no lock.
 //
-// Interface: this file, battery.h, environment_check.h; port_choice.h and
-// port_kind.h for the tests' ports.
-// May call: the kit's later_notices.h (why a device did not open).
-// Called by: the sensor, the programs, and the kit's ScreenOpen (the check).
+// Interface: this file, battery.h, environment_check.h; private/port_choice.h
+// and private/port_kind.h are the port's own and its tests'.
+// May call: platform/base (later_notices.h: why a device did not open).
+// Called by: the sensor, the programs, and the display's ScreenOpen (the check).
 #pragma once
 #include <cstdint>
 
@@ -65,3 +65,7 @@ struct PortOpenProblem {
   const char* advice;
 };
 PortOpenProblem LastPortOpenProblem();
+
+// What stands behind COM1 as PAL_COM1 names it: its value, or the default
+// device when it is unset.
+const char* Com1PortName();

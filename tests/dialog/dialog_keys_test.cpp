@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/settings_dialog.h"
-#include "platform/dialog/dialog_keys.h"
+#include "platform/dialog/private/dialog_keys.h"
 #include "platform/display/keys.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/dialog/dialog_number.h"
+#include "platform/dialog/private/dialog_number.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "app/settings_dialog.h"
 #include "platform/dialog/dialog.h"
+#include "platform/display/screen_session.h"
 #include "platform/kit/screen_kit.h"
 
 static void DrawBackground() {

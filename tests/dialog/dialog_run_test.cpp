@@ -10,7 +10,8 @@
 
 #include "app/settings_dialog.h"
 #include "platform/dialog/dialog.h"
-#include "platform/kit/framebuffer.h"
+#include "platform/base/framebuffer.h"
+#include "platform/display/screen_session.h"
 #include "platform/kit/screen_kit.h"
 
 namespace {

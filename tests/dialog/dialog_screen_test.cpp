@@ -8,8 +8,8 @@
 
 #include "app/settings_dialog.h"
 #include "platform/dialog/dialog.h"
-#include "platform/dialog/dialog_drawing.h"
-#include "platform/kit/framebuffer.h"
+#include "platform/dialog/private/dialog_drawing.h"
+#include "platform/base/framebuffer.h"
 #include "platform/kit/screen_kit.h"
 #include "tests/support/screen_fixture.h"
 

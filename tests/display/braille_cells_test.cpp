@@ -1,5 +1,5 @@
 // Framebuffer to braille cells, and what is sent to bring a terminal up to date.
-#include "platform/display/braille_cells.h"
+#include "platform/display/private/braille_cells.h"
 
 #include <gtest/gtest.h>
 

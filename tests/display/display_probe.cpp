@@ -12,9 +12,9 @@
 #include <string>
 
 #include "platform/display/display_service.h"
-#include "platform/display/interrupt_signal.h"
-#include "platform/kit/framebuffer.h"
-#include "platform/kit/snapshot.h"
+#include "platform/base/interrupt_signal.h"
+#include "platform/base/framebuffer.h"
+#include "platform/base/snapshot.h"
 #include "platform/display/keys.h"
 
 namespace {

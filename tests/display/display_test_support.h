@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit/framebuffer.h"
+#include "platform/base/framebuffer.h"
 
 // True when the program is found on PATH.
 bool ToolAvailable(const std::string& name);

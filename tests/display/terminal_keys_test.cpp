@@ -1,12 +1,12 @@
 // The terminal key decoder, byte sequences against key words, no terminal.
-#include "platform/display/terminal_keys.h"
+#include "platform/display/private/terminal_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/display/key_script.h"
+#include "platform/display/private/key_script.h"
 #include "platform/display/keys.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/display/braille_cells.h"
+#include "platform/display/private/braille_cells.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/kit/image_extent.h"
+#include "platform/kit/private/image_extent.h"
 
 namespace {
 // One file for the whole run, in memory where possible: on disk the writes

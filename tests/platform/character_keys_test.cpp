@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/display/cp437.h"
+#include "platform/display/private/cp437.h"
 #include "platform/display/keys.h"
 
 namespace {

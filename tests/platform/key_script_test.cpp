@@ -1,7 +1,7 @@
 // The headless key script, one line at a time.
 #include <gtest/gtest.h>
 
-#include "platform/display/key_script.h"
+#include "platform/display/private/key_script.h"
 
 namespace {
 TEST(KeyScriptTest, LinesGiveKeysSnapshotsOrNothing) {

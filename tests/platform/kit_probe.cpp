@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/display/keys.h"
+#include "platform/display/screen_session.h"
 #include "platform/kit/screen_kit.h"
 #include "probe_scene.h"
 

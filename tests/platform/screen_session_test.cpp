@@ -2,7 +2,8 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/display/display_choice.h"
+#include "platform/display/private/display_choice.h"
+#include "platform/display/screen_session.h"
 #include "platform/kit/screen_kit.h"
 #include "tests/support/run_process.h"
 #include "tests/support/screen_fixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit/snapshot.h"
+#include "platform/base/snapshot.h"
 #include "tests/support/run_process.h"
 #include "tests/support/screen_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "platform/port/port_choice.h"
+#include "platform/port/private/port_choice.h"
 #include "platform/port/serial_port.h"
 
 namespace {

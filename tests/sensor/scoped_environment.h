@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/port/port_choice.h"
+#include "platform/port/private/port_choice.h"
 
 class ScopedEnvironment {
  public:

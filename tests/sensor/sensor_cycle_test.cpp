@@ -2,7 +2,7 @@
 // port's lines and how they count.
 #include <gtest/gtest.h>
 
-#include "platform/port/port_choice.h"
+#include "platform/port/private/port_choice.h"
 #include "tests/support/port_scripted.h"
 #include "charge_and_count.h"
 #include "scoped_environment.h"

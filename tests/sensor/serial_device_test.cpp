@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/kit/later_notices.h"
+#include "platform/base/later_notices.h"
 #include "platform/port/serial_port.h"
 #include "scoped_environment.h"
 #include "sensor/sensor.h"

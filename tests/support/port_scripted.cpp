@@ -1,7 +1,7 @@
 #include "tests/support/port_scripted.h"
 
-#include "platform/port/port_choice.h"
-#include "platform/port/port_kind.h"
+#include "platform/port/private/port_choice.h"
+#include "platform/port/private/port_kind.h"
 #include "platform/port/serial_port.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/kit/framebuffer.h"
+#include "platform/base/framebuffer.h"
 
 // Reads a binary PBM (P4) of 640 x 200; false when it is not one.
 bool ReadPbmSnapshot(const std::string& path, Framebuffer& screen);

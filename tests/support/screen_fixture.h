@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/kit/drawing.h"
-#include "platform/kit/framebuffer.h"
+#include "platform/base/framebuffer.h"
 
 class BlankScreen : public ::testing::Test {
  protected:

@@ -1,11 +1,11 @@
 // The monotonic clock in milliseconds, and a plain sleep on it.
-#include "platform/display/monotonic_clock.h"
+#include "platform/base/monotonic_clock.h"
 
 #include <poll.h>
 
 #include <ctime>
 
-#include "platform/display/interrupt_signal.h"
+#include "platform/base/interrupt_signal.h"
 
 long MonotonicMs() {
   timespec now;

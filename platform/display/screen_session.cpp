@@ -1,4 +1,4 @@
-#include "platform/kit/screen_session.h"
+#include "platform/display/screen_session.h"
 
 #include <csignal>
 #include <cstdio>
@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "platform/display/display_choice.h"
-#include "platform/display/interrupt_signal.h"
+#include "platform/display/private/display_choice.h"
+#include "platform/base/interrupt_signal.h"
 #include "platform/kit/drawing.h"
 #include "platform/port/environment_check.h"
-#include "platform/kit/framebuffer.h"
-#include "platform/kit/kit_allocator.h"
-#include "platform/kit/later_notices.h"
-#include "platform/kit/snapshot.h"
+#include "platform/base/framebuffer.h"
+#include "platform/display/private/kit_allocator.h"
+#include "platform/base/later_notices.h"
+#include "platform/base/snapshot.h"
 
 namespace {
 constexpr unsigned TickMs = 55;

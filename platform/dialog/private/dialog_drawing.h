@@ -12,7 +12,7 @@
 // A button: a frame round its box and its label centred (inverted while
 // focused).
 #pragma once
-#include "platform/dialog/dialog_state.h"
+#include "platform/dialog/private/dialog_state.h"
 
 void DrawDialogItem(const DialogDescription& description, const DialogState& state, int item,
                     int originX, int originY);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit/framebuffer.h"
+#include "platform/base/framebuffer.h"
 
 // Cell columns and rows the screen needs: 2 x 4 pixels per cell, or, on a
 // narrower terminal, 4 x 4 pixels per cell with each dot two pixels wide.

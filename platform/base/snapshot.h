@@ -1,7 +1,7 @@
 // Pictures of the screen: ".pbm" gives a binary PBM (P4), ".png" a PNG,
 // both 640 x 200 with ink black on white.
 #pragma once
-#include "platform/kit/framebuffer.h"
+#include "platform/base/framebuffer.h"
 
 // True when the path ends in ".pbm" or ".png".
 bool SnapshotFormatKnown(const char* path);

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "platform/display/terminal_keys.h"
+#include "platform/display/private/terminal_keys.h"
 
 // Reads the entry of $TERM for the terminal on fd (the first call only).
 // False when there is none; the other functions then give their fallbacks.

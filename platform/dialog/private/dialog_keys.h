@@ -20,7 +20,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/dialog/dialog_state.h"
+#include "platform/dialog/private/dialog_state.h"
 
 constexpr int DialogAccepted = -1;   // F10
 constexpr int DialogCancelled = -2;  // F9 or Esc

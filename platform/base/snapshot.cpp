@@ -1,4 +1,4 @@
-#include "platform/kit/snapshot.h"
+#include "platform/base/snapshot.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "platform/display/interrupt_signal.h"
+#include "platform/base/interrupt_signal.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,8 +1,8 @@
-#include "platform/kit/kit_allocator.h"
+#include "platform/display/private/kit_allocator.h"
 
 #include <new>
 
-#include "platform/kit/screen_kit.h"
+#include "platform/display/screen_session.h"
 
 namespace {
 void OutOfMemory() { FailAndExit("PalMemFail: Out of memory !", OutOfMemoryExitStatus); }

@@ -1,4 +1,4 @@
-#include "platform/kit/later_notices.h"
+#include "platform/base/later_notices.h"
 
 #include <cstdio>
 #include <string>

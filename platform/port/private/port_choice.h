@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/port/port_kind.h"
+#include "platform/port/private/port_kind.h"
 
 constexpr const char* PortVariable = "PAL_COM1";
 // The device behind COM1 when PAL_COM1 is unset.

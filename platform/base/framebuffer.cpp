@@ -1,4 +1,4 @@
-#include "platform/kit/framebuffer.h"
+#include "platform/base/framebuffer.h"
 
 Framebuffer& TheFramebuffer() {
   static Framebuffer screen;
