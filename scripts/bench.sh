@@ -18,6 +18,6 @@ echo "== whole programs, headless"
 echo "== a poll of the simulated sensor"
 "$build/tests/sensor/bench_sensor" --benchmark_color=false
 echo "== the terminal service"
-"$build/tests/display/display_benchmark" --benchmark_color=false
+"$build/tests/platform/display/display_benchmark" --benchmark_color=false
 echo "== the settings store"
 "$build/tests/settings/bench_settings" --benchmark_color=false

@@ -25,7 +25,7 @@ if ((${#names[@]} == 0)); then
   for corpus in "$top"/tests/fuzz/corpus/*/; do names+=("$(basename "$corpus")"); done
 fi
 for name in "${names[@]}"; do
-  fuzzer=$(ls "$build"/tests/*/fuzz_"$name")
+  fuzzer=$(find "$build/tests" -type f -name "fuzz_$name")
   work=$build/corpus/$name
   mkdir -p "$work"
   echo "-- fuzz_$name ${limit[*]}"

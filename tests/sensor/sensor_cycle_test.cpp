@@ -5,7 +5,7 @@
 #include "platform/port/private/port_choice.h"
 #include "tests/support/port_scripted.h"
 #include "charge_and_count.h"
-#include "scoped_environment.h"
+#include "tests/support/scoped_environment.h"
 #include "sensor/sensor.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "platform/base/later_notices.h"
 #include "platform/port/serial_port.h"
-#include "scoped_environment.h"
+#include "tests/support/scoped_environment.h"
 #include "sensor/sensor.h"
 #include "tests/support/run_process.h"
 

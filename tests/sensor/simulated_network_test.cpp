@@ -7,7 +7,7 @@
 
 #include "platform/port/serial_port.h"
 #include "charge_and_count.h"
-#include "scoped_environment.h"
+#include "tests/support/scoped_environment.h"
 #include "sensor/sensor.h"
 #include "sensor/temperature_conversion.h"
 

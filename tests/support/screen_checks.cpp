@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "platform/display/screen_session.h"
 #include "platform/kit/screen_kit.h"
 #include "tests/support/run_process.h"
 

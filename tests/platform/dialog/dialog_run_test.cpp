@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/settings_dialog.h"
+#include "tests/platform/dialog/sample_dialog.h"
 #include "platform/dialog/dialog.h"
 #include "platform/base/framebuffer.h"
 #include "platform/display/screen_session.h"
@@ -50,7 +50,7 @@ class DialogRunTest : public ::testing::Test {
     dup2(fds[0], STDIN_FILENO);
     close(fds[0]);
     ASSERT_EQ(ScreenOpen(1), 1);
-    DialogCreate(dialog_, ConfigDialog);
+    DialogCreate(dialog_, SampleDialog);
     DialogShow(dialog_, 45, 10, "Config");
     DialogSetValue(dialog_, NumberItem, "10");
     DialogSetValue(dialog_, DelayItem, "5");

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/images/case_name.h"
+#include "tests/platform/kit/images/case_name.h"
 #include "tests/support/run_process.h"
 #include "tools/imagegen/pictures.h"
 

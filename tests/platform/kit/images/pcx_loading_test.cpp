@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kit/image_loading.h"
-#include "tests/images/case_name.h"
+#include "tests/platform/kit/images/case_name.h"
 #include "tests/support/run_process.h"
 
 using namespace std::string_literals;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/kit/image_loading.h"
-#include "tests/images/fuzz_image_file.h"
+#include "tests/platform/kit/images/fuzz_image_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ImageRecord raw = LoadImageFile(WriteFuzzImageFile(data, size));

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/kit/image_loading.h"
-#include "tests/images/fuzz_image_file.h"
+#include "tests/platform/kit/images/fuzz_image_file.h"
 
 namespace {
 // The keep flag changes the rows' bytes only, each to its inverse. Compared a

@@ -1,11 +1,11 @@
-// Shows the settings dialog's description over a drawn background, runs it
+// Shows the sample dialog's description over a drawn background, runs it
 // on the keys of the display service and prints the result and the values.
 // With the argument "background" it draws the background only, so that the
 // screen left after a dialog can be compared with it (PAL_SNAPSHOT).
 #include <cstdio>
 #include <cstring>
 
-#include "app/settings_dialog.h"
+#include "tests/platform/dialog/sample_dialog.h"
 #include "platform/dialog/dialog.h"
 #include "platform/display/screen_session.h"
 #include "platform/kit/screen_kit.h"
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   Dialog dialog;
-  DialogCreate(dialog, ConfigDialog);
+  DialogCreate(dialog, SampleDialog);
   DialogShow(dialog, 45, 10, "Config");
   DialogSetValue(dialog, NumberItem, "10");
   DialogSetValue(dialog, DelayItem, "5");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_dialog.h"
+#include "tests/platform/dialog/sample_dialog.h"
 #include "platform/dialog/private/dialog_keys.h"
 #include "platform/display/keys.h"
 
@@ -42,7 +42,7 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 DialogKeyOutcome RunKeys(DialogState& state, const std::vector<uint16_t>& keys) {
   DialogKeyOutcome outcome;
   for (size_t i = 0; i < keys.size(); ++i) {
-    outcome = HandleDialogKey(state, ConfigDialog, keys[i]);
+    outcome = HandleDialogKey(state, SampleDialog, keys[i]);
     if (i + 1 < keys.size()) {
       EXPECT_FALSE(outcome.ends) << "key " << i << " ended the run";
     }
@@ -59,9 +59,9 @@ class DialogKeyTable : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(DialogKeyTable, KeysGiveStateAndResult) {
   const KeyCase& c = GetParam();
-  DialogState state = MakeDialogState(ConfigDialog);
+  DialogState state = MakeDialogState(SampleDialog);
   GiveDialogFocus(state, c.focus);
-  if (c.text != nullptr) PutDialogText(state, ConfigDialog, c.focus, c.text);
+  if (c.text != nullptr) PutDialogText(state, SampleDialog, c.focus, c.text);
 
   DialogKeyOutcome outcome = RunKeys(state, c.keys);
 
@@ -186,19 +186,19 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<KeyCase>);
 
 TEST(DialogKeys, SpaceTogglesCheckBox) {
-  DialogState state = MakeDialogState(ConfigDialog);
+  DialogState state = MakeDialogState(SampleDialog);
   GiveDialogFocus(state, GnuplotItem);
   ASSERT_EQ(state.items[GnuplotItem].check, 1);
-  HandleDialogKey(state, ConfigDialog, KeySpace);
+  HandleDialogKey(state, SampleDialog, KeySpace);
   EXPECT_EQ(state.items[GnuplotItem].check, 0);
-  HandleDialogKey(state, ConfigDialog, KeySpace);
+  HandleDialogKey(state, SampleDialog, KeySpace);
   EXPECT_EQ(state.items[GnuplotItem].check, 1);
   EXPECT_EQ(state.items[ShowTimeItem].check, 0);
   EXPECT_EQ(state.focus, GnuplotItem);
 }
 
 TEST(DialogKeys, MadeWithInitialContentsAndFirstFocus) {
-  DialogState state = MakeDialogState(ConfigDialog);
+  DialogState state = MakeDialogState(SampleDialog);
   EXPECT_EQ(state.focus, DelayItem);
   EXPECT_EQ(state.items[DimensionItem].text, "\xF8" "C");
   EXPECT_EQ(state.items[NumberItem].text, "");
@@ -207,21 +207,21 @@ TEST(DialogKeys, MadeWithInitialContentsAndFirstFocus) {
 }
 
 TEST(DialogKeys, PresetOnFocusedFieldIsWhatEscRestores) {
-  DialogState state = MakeDialogState(ConfigDialog);
-  PutDialogText(state, ConfigDialog, DelayItem, "30");
-  for (uint16_t key : Typed("7")) HandleDialogKey(state, ConfigDialog, key);
+  DialogState state = MakeDialogState(SampleDialog);
+  PutDialogText(state, SampleDialog, DelayItem, "30");
+  for (uint16_t key : Typed("7")) HandleDialogKey(state, SampleDialog, key);
   ASSERT_EQ(state.items[DelayItem].text, "307");
-  HandleDialogKey(state, ConfigDialog, KeyEsc);
+  HandleDialogKey(state, SampleDialog, KeyEsc);
   EXPECT_EQ(state.items[DelayItem].text, "30");
 }
 
 TEST(DialogKeys, PresetIsCutToTheLimit) {
-  DialogState state = MakeDialogState(ConfigDialog);
-  PutDialogText(state, ConfigDialog, NumberItem, "12345");
+  DialogState state = MakeDialogState(SampleDialog);
+  PutDialogText(state, SampleDialog, NumberItem, "12345");
   EXPECT_EQ(state.items[NumberItem].text, "1234");
-  PutDialogText(state, ConfigDialog, FileItem, "abcdefghijklmnopqrstuvwxyz");
+  PutDialogText(state, SampleDialog, FileItem, "abcdefghijklmnopqrstuvwxyz");
   EXPECT_EQ(state.items[FileItem].text, "abcdefghijklmnopqrst");
-  PutDialogText(state, ConfigDialog, FileItem, nullptr);
+  PutDialogText(state, SampleDialog, FileItem, nullptr);
   EXPECT_EQ(state.items[FileItem].text, "");
 }
 
@@ -236,7 +236,7 @@ class DialogRedrawTable : public ::testing::TestWithParam<RedrawCase> {};
 
 TEST_P(DialogRedrawTable, LastKeyAsksForRedraw) {
   const RedrawCase& c = GetParam();
-  DialogState state = MakeDialogState(ConfigDialog);
+  DialogState state = MakeDialogState(SampleDialog);
   GiveDialogFocus(state, c.focus);
   EXPECT_EQ(RunKeys(state, c.keys).redraw, c.expected);
 }
@@ -256,8 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<RedrawCase>);
 
 TEST(DialogKeys, FocusChangeNamesBothItems) {
-  DialogState state = MakeDialogState(ConfigDialog);
-  DialogKeyOutcome outcome = HandleDialogKey(state, ConfigDialog, KeyShiftTab);
+  DialogState state = MakeDialogState(SampleDialog);
+  DialogKeyOutcome outcome = HandleDialogKey(state, SampleDialog, KeyShiftTab);
   EXPECT_EQ(outcome.redraw, DialogRedraw::FocusChange);
   EXPECT_EQ(outcome.previousFocus, DelayItem);
   EXPECT_EQ(state.focus, NumberItem);

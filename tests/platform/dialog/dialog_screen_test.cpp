@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/settings_dialog.h"
+#include "tests/platform/dialog/sample_dialog.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/private/dialog_drawing.h"
 #include "platform/base/framebuffer.h"
@@ -40,7 +40,7 @@ class DialogScreen : public BlankScreen {
             << "\"" << text << "\" at " << column << "," << row;
   }
   void ShowConfig() {
-    DialogCreate(dialog_, ConfigDialog);
+    DialogCreate(dialog_, SampleDialog);
     DialogShow(dialog_, 45, 10, "Config");
   }
 
@@ -80,12 +80,12 @@ TEST_F(DialogScreen, WindowIsTheKitsWindowAndItemsStayInTheClientArea) {
 
 TEST_F(DialogScreen, LabelsAtTheirItemPositions) {
   ShowConfig();
-  ExpectTextAt(47 + 11, 22 + 8 + 2, "# of measurements in series ");
-  ExpectTextAt(47 + 231, 22 + 26 + 2, "delay ");
-  ExpectTextAt(47 + 191, 22 + 44 + 2, "data file ");
-  ExpectTextAt(47 + 191, 22 + 62 + 2, "dimension ");
-  ExpectTextAt(47 + 191 + 18, 22 + 81 + 2, " execute gnuplot ? ");
-  ExpectTextAt(47 + 191 + 18, 22 + 101 + 2, " calibration mode");
+  ExpectTextAt(47 + 11, 22 + 8 + 2, "number of entries in a row  ");
+  ExpectTextAt(47 + 231, 22 + 26 + 2, "pause ");
+  ExpectTextAt(47 + 191, 22 + 44 + 2, "file name ");
+  ExpectTextAt(47 + 191, 22 + 62 + 2, "unit list ");
+  ExpectTextAt(47 + 191 + 18, 22 + 81 + 2, " run the plotter ? ");
+  ExpectTextAt(47 + 191 + 18, 22 + 101 + 2, " keep a raw count");
   ExpectTextAt(47 + 201 + 10, 22 + 122 + 7, "OK");      // centred in 40 x 25
   ExpectTextAt(47 + 271 + 10, 22 + 122 + 7, "Cancel");  // centred in 80 x 25
   ExpectTextAt(kFieldLeft + 2, 22 + 62 + 2, "\xF8" "C");
@@ -155,7 +155,7 @@ TEST_F(DialogScreen, PresetsAreCutAndDrawn) {
 
 TEST_F(DialogScreen, LongTextScrollsToKeepTheCursorInSight) {
   ShowConfig();
-  // Not focused, the data file field shows the first 16 of 20 characters.
+  // Not focused, the file name field shows the first 16 of 20 characters.
   DialogSetValue(dialog_, FileItem, "abcdefghijklmnopqrst");
   ExpectTextAt(kFieldLeft + 2, 68, "abcdefghijklmnop");
   // Focused, with the cursor behind the last character, it shows the end.
@@ -192,7 +192,7 @@ TEST_F(DialogScreen, ChoiceListHangsBelowTheFieldAndIsErased) {
   GiveDialogFocus(state, DimensionItem);
   state.listOpen = true;
   state.listChoice = 1;
-  DrawDialogChoiceList(ConfigDialog, state, 47, 22);
+  DrawDialogChoiceList(SampleDialog, state, 47, 22);
 
   int top = 22 + 62 + 14;
   EXPECT_TRUE(Ink(kFieldLeft, top) && Ink(kFieldLeft, top + 37));
@@ -201,16 +201,16 @@ TEST_F(DialogScreen, ChoiceListHangsBelowTheFieldAndIsErased) {
   EXPECT_GT(CountInk(kFieldLeft + 1, top + 13, kFieldLeft + 60, top + 24), 12 * 50);
   ExpectTextAt(kFieldLeft + 2, top + 26, "\xF8" "F");
 
-  EraseDialogChoiceList(ConfigDialog, DimensionItem, 47, 22);
+  EraseDialogChoiceList(SampleDialog, DimensionItem, 47, 22);
   EXPECT_EQ(CountInk(kFieldLeft, top, kFieldLeft + 63, top + 37), 0);
-  for (int item = 0; item < ConfigDialog.itemCount; ++item)
-    DrawDialogItem(ConfigDialog, dialog_.state, item, 47, 22);
+  for (int item = 0; item < SampleDialog.itemCount; ++item)
+    DrawDialogItem(SampleDialog, dialog_.state, item, 47, 22);
   EXPECT_EQ(std::memcmp(&shown, &TheFramebuffer(), sizeof shown), 0);
 }
 
 TEST(DialogValues, ReadBackWithoutAScreen) {
   Dialog dialog;
-  DialogCreate(dialog, ConfigDialog);
+  DialogCreate(dialog, SampleDialog);
   DialogSetValue(dialog, DelayItem, "40000");
   DialogSetValue(dialog, NumberItem, "12ab");
   DialogSetValue(dialog, GnuplotItem, "text");  // no text item: left alone

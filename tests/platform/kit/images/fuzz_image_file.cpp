@@ -1,4 +1,4 @@
-#include "tests/images/fuzz_image_file.h"
+#include "tests/platform/kit/images/fuzz_image_file.h"
 
 #include <unistd.h>
 

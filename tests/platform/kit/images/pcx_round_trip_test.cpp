@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kit/image_loading.h"
-#include "tests/images/case_name.h"
+#include "tests/platform/kit/images/case_name.h"
 #include "tests/support/run_process.h"
 #include "tools/imagegen/image_record_writer.h"
 #include "tools/imagegen/pcx_encoder.h"

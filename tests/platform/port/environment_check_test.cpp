@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/port/environment_check.h"
-#include "scoped_environment.h"
+#include "tests/support/scoped_environment.h"
 
 namespace {
 struct VariableCase {
