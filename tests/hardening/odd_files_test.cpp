@@ -189,7 +189,9 @@ TEST_P(RunawaySettings, KalvexDoesNotSaveWhatItReadOnlyInPart) {
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   Framebuffer screen{};
   ASSERT_TRUE(ReadPbmSnapshot(work.dir.file("shot.pbm"), screen));
-  EXPECT_EQ(AreaShowsText(screen, 50, 170, FontMedium, "settings not saved"), GetParam().cut);
+  const ::testing::AssertionResult shown =
+      AreaShowsText(screen, 50, 170, FontMedium, "settings not saved");
+  EXPECT_EQ(static_cast<bool>(shown), GetParam().cut) << shown.message();
   if (GetParam().cut && GetParam().kind != Runaway::DevZero) {
     EXPECT_TRUE(ReadFileBytes(cfgPath()) == before) << "kalvex.cfg changed";
   }

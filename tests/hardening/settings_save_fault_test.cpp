@@ -37,7 +37,9 @@ std::set<std::string> FileNames(const std::string& dir) {
 void ExpectNotSavedOnScreen(const std::string& snapshot, bool notSaved = true) {
   Framebuffer screen{};
   ASSERT_TRUE(ReadPbmSnapshot(snapshot, screen));
-  EXPECT_EQ(AreaShowsText(screen, 50, 170, FontMedium, "settings not saved"), notSaved);
+  const ::testing::AssertionResult shown =
+      AreaShowsText(screen, 50, 170, FontMedium, "settings not saved");
+  EXPECT_EQ(static_cast<bool>(shown), notSaved) << shown.message();
 }
 
 TEST(SettingsSaveFault, FullFileSystemKeepsTheOldFile) {
