@@ -14,7 +14,9 @@ bool DataValueFor(const Reading& reading, int16_t dimension, double* value);
 // a named pipe. -1 when it cannot be opened or there is no name, with errno
 // telling why (FileErrorText in settings/plain_file.h gives the text).
 int OpenDataFile(const char* fileName, bool append);
-// "%i %3.1f \r\n" and "%3.1f \r\n".
+// "%i %3.1f \r\n" and "%3.1f \r\n". DataLineSize holds either for every
+// counter and double.
+constexpr int DataLineSize = 400;
 void FormatSeriesLine(char* line, int size, int counter, double value);
 void FormatLoggerLine(char* line, int size, double value);
 // One write, so that appending runs never interleave; a line that could not

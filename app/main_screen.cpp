@@ -10,6 +10,7 @@
 #include "platform/base/later_notices.h"
 #include "platform/port/battery.h"
 #include "platform/port/serial_port.h"
+#include "sensor/sensor.h"
 
 namespace {
 
@@ -93,9 +94,9 @@ Reading MakeReading(double value) {
 }
 
 void FormatReading(const Reading& reading, int16_t showTime, ReadingTexts& texts) {
-  if (showTime == 0)
+  if (showTime == ModeCelsius)
     std::snprintf(texts.ValueText, sizeof texts.ValueText, "%3.1f \xF8" "C", reading.value);
-  else if (showTime == 1)
+  else if (showTime == ModeNormalisedTime)
     std::snprintf(texts.ValueText, sizeof texts.ValueText, "Time: %e", reading.value);
   std::snprintf(texts.KelvinText, sizeof texts.KelvinText, "%3.1f K", reading.kelvin);
   std::snprintf(texts.FahrenheitText, sizeof texts.FahrenheitText, "%3.1f \xF8" "F",
@@ -106,11 +107,11 @@ void DrawReadingTexts(const ReadingTexts& texts, int16_t showTime) {
   DrawReadingLabel();
   UseFont(FontMedium);
   DrawTextAt(ReadingX, ReadingValueY, texts.ValueText);
-  if (showTime == 0) {
+  if (showTime == ModeCelsius) {
     DrawTextAt(ReadingX, ReadingKelvinY, texts.KelvinText);
     DrawTextAt(ReadingX, ReadingFahrenheitY, texts.FahrenheitText);
   }
-  if (showTime == 1) DrawTextAt(ReadingX, ReadingKelvinY, "Calibration-Mode");
+  if (showTime == ModeNormalisedTime) DrawTextAt(ReadingX, ReadingKelvinY, "Calibration-Mode");
 }
 
 void DrawThermometerBar(double value, bool clearFirst, bool barAtMinus20) {
@@ -126,7 +127,7 @@ void DrawThermometerBar(double value, bool clearFirst, bool barAtMinus20) {
   if (value > 80) FillBox(ColumnLeft, ColumnTop, ColumnRight, ColumnBottom, BoxSolid);
 }
 
-void ShowReadingTexts(const Reading& reading, int16_t showTime, int rightEdge,
+void ReplaceReadingTexts(const Reading& reading, int16_t showTime, int rightEdge,
                       ReadingTexts& texts) {
   EraseBox(ReadingLabelX, ReadingLabelY, rightEdge, ReadingBottom, ColourBackground);
   EraseStatus();
@@ -136,7 +137,7 @@ void ShowReadingTexts(const Reading& reading, int16_t showTime, int rightEdge,
 
 void ShowReading(const Reading& reading, int16_t showTime, int rightEdge, bool barAtMinus20,
                  ReadingTexts& texts) {
-  ShowReadingTexts(reading, showTime, rightEdge, texts);
+  ReplaceReadingTexts(reading, showTime, rightEdge, texts);
   DrawThermometerBar(reading.value, true, barAtMinus20);
 }
 

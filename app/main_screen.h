@@ -53,14 +53,16 @@ void RedrawMainScreen(const AppState& state);
 void ShowMainKeyBar();
 
 Reading MakeReading(double value);
-// ValueText only for ShowTime 0 or 1; the other two always.
+// ValueText only for ShowTime ModeCelsius or ModeNormalisedTime; the other
+// two always.
 void FormatReading(const Reading& reading, int16_t showTime, ReadingTexts& texts);
 // Leaves FontMedium selected.
 void DrawReadingTexts(const ReadingTexts& texts, int16_t showTime);
 // Leaves the ink at 1.
 void DrawThermometerBar(double value, bool clearFirst, bool barAtMinus20);
-// The first steps of ShowReading: erase, format and draw the texts.
-void ShowReadingTexts(const Reading& reading, int16_t showTime, int rightEdge,
+// The first steps of ShowReading: erases the old texts and the status
+// line, formats the new texts and draws them.
+void ReplaceReadingTexts(const Reading& reading, int16_t showTime, int rightEdge,
                       ReadingTexts& texts);
 void ShowReading(const Reading& reading, int16_t showTime, int rightEdge, bool barAtMinus20,
                  ReadingTexts& texts);

@@ -42,7 +42,7 @@ void RunMeasurementSeries(AppState& state) {
     if (state.LastFault != ReadingFault::None) {
       ShowReadingFault(state.LastFault);
     } else if (fd >= 0 && DataValueFor(state.LastReading, settings.Dimension, &value)) {
-      char line[400];
+      char line[DataLineSize];
       FormatSeriesLine(line, sizeof line, counter, value);
       if (!WriteDataLine(fd, line)) noteFailure();
     }

@@ -12,6 +12,7 @@
 #include "app/data_file.h"
 #include "platform/base/later_notices.h"
 #include "settings/replace_file.h"
+#include "sensor/sensor.h"
 #include "settings/settings_store.h"
 
 namespace {
@@ -48,7 +49,7 @@ bool AppendJournalLine(const char* fileName, const ReadingRecord& record) {
   if (fd < 0 && errno == ENOENT && CreateWithHeader(fileName))
     fd = open(fileName, O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) return false;
-  char line[1200];
+  char line[JournalLineSize];
   FormatJournalLine(record, line, sizeof line);
   bool written = WriteDataLine(fd, line);
   int reason = errno;
@@ -57,9 +58,9 @@ bool AppendJournalLine(const char* fileName, const ReadingRecord& record) {
   return written;
 }
 
-void JournalReading(const Reading& reading, bool fault, int mode) {
+void JournalReading(const Reading& reading, bool fault, int16_t showTime) {
   const char* fileName = SettingsGetString("Journal", "File", nullptr);
-  if (mode != 0 || fileName == nullptr || *fileName == '\0') return;
+  if (showTime != ModeCelsius || fileName == nullptr || *fileName == '\0') return;
   static char name[SensorNameSize] = "";
   if (name[0] == '\0') HostShortName(name, sizeof name);
   if (AppendJournalLine(fileName, RecordReading(reading, fault, name))) return;

@@ -2,14 +2,17 @@
 // the log can be told from a sensor that did not answer. Opt-in through
 // [Journal] File= in kalvex.cfg or kalvlog --journal.
 #pragma once
+#include <cstdint>
+
 #include "app/reading_record.h"
 
 // Appends the record's line with one write; a missing file is made with the
 // header "time,name,celsius,kelvin,fahrenheit,status" already in it, so
 // that a run appending at the same moment never lands above the header.
 // False with errno when the line is not in the file.
+constexpr int JournalLineSize = 1200;  // a line of RecordTexts and the name
 bool AppendJournalLine(const char* fileName, const ReadingRecord& record);
-// kalvex: each temperature reading (mode 0) goes to the journal that the
+// kalvex: each temperature reading (ModeCelsius) goes to the journal that the
 // loaded settings name, under the host's short name. A failure is told on
 // stderr once the display is given back.
-void JournalReading(const Reading& reading, bool fault, int mode);
+void JournalReading(const Reading& reading, bool fault, int16_t showTime);

@@ -29,9 +29,10 @@ void FormatUtcTime(std::time_t time, char* text, int size);
 // The record's time and its three temperatures with two decimals; a
 // temperature is "" on a fault or when it is no number, so that each format
 // writes its own empty mark.
+constexpr int RecordNumberSize = 330;  // "%.2f" of the largest double
 struct RecordTexts {
   char time[32];
-  char celsius[330], kelvin[330], fahrenheit[330];
+  char celsius[RecordNumberSize], kelvin[RecordNumberSize], fahrenheit[RecordNumberSize];
 };
 void FormatRecordTexts(const ReadingRecord& record, RecordTexts& texts);
 constexpr int ReadingJsonSize = 1200;

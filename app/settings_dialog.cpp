@@ -10,6 +10,11 @@
 
 namespace {
 
+// The data file's and the dimension's fields take at most this many
+// characters; their texts are read back with the closing NUL.
+constexpr int FieldLimit = 20;
+constexpr int FieldTextSize = FieldLimit + 1;
+
 const char* const DialogKeyLabels[10] = {nullptr, nullptr, nullptr, nullptr, nullptr,
                                          nullptr, nullptr, nullptr, "Cancel", "OK"};
 
@@ -17,8 +22,8 @@ const DialogItem ConfigItems[] = {
     {DialogItemKind::EditField, "# of measurements in series ", 11, 8, 340, 14, 4, nullptr,
      nullptr, 0},
     {DialogItemKind::EditField, "delay ", 231, 26, 138, 14, 6, nullptr, nullptr, 0},
-    {DialogItemKind::EditField, "data file ", 191, 44, 270, 14, 20, nullptr, nullptr, 0},
-    {DialogItemKind::OptionList, "dimension ", 191, 62, 150, 14, 20, "\xF8" "C|K|\xF8" "F",
+    {DialogItemKind::EditField, "data file ", 191, 44, 270, 14, FieldLimit, nullptr, nullptr, 0},
+    {DialogItemKind::OptionList, "dimension ", 191, 62, 150, 14, FieldLimit, "\xF8" "C|K|\xF8" "F",
      "\xF8" "C", 0},
     {DialogItemKind::CheckBox, " execute gnuplot ? ", 191, 81, 15, 15, 0, nullptr, nullptr, 1},
     {DialogItemKind::CheckBox, " calibration mode", 191, 101, 15, 15, 0, nullptr, nullptr, 0},
@@ -41,13 +46,13 @@ void PresetItems(Dialog& dialog, const SettingsValues& settings) {
 }
 
 // Reads the items back into the settings, and the file name into its buffer.
-void ReadBackItems(const Dialog& dialog, SettingsValues& settings, char fileName[21]) {
+void ReadBackItems(const Dialog& dialog, SettingsValues& settings, char fileName[FieldTextSize]) {
   settings.Number = DialogGetNumber(dialog, NumberItem);
   std::snprintf(settings.NumberText, sizeof settings.NumberText, "%d", settings.Number);
   settings.Delay = DialogGetNumber(dialog, DelayItem);
   std::snprintf(settings.DelayText, sizeof settings.DelayText, "%d", settings.Delay);
-  DialogGetText(dialog, FileItem, fileName, 21);
-  char dimension[21];
+  DialogGetText(dialog, FileItem, fileName, FieldTextSize);
+  char dimension[FieldTextSize];
   DialogGetText(dialog, DimensionItem, dimension, sizeof dimension);
   for (int16_t unit = 1; unit <= 3; ++unit)
     if (std::strcmp(dimension, DimensionTexts[unit - 1]) == 0) settings.Dimension = unit;
@@ -80,7 +85,7 @@ void RunSettingsDialog(AppState& state) {
   int result = DialogRun(dialog);
   bool saveFailed = false;
   if (result == OkButton || result == DialogAccepted) {
-    char fileName[21];
+    char fileName[FieldTextSize];
     ReadBackItems(dialog, state.settings, fileName);
     SetChangedKeys(state.settings, fileName);
     saveFailed = !SettingsSave(SettingsFileName);

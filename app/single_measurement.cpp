@@ -20,7 +20,7 @@ void TakeReading(AppState& state) {
 
 ReadingFault FaultOfReading(bool sensorFault, double value, int16_t showTime) {
   if (sensorFault) return ReadingFault::SensorSilent;
-  if (showTime != 1 && !IsPossibleCelsius(value)) return ReadingFault::ImpossibleTemperature;
+  if (showTime != ModeNormalisedTime && !IsPossibleCelsius(value)) return ReadingFault::ImpossibleTemperature;
   return ReadingFault::None;
 }
 

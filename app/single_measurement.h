@@ -6,7 +6,7 @@
 // result becomes LastReading.
 void TakeReading(AppState& state);
 // The fault of a reading from the sensor's own verdict and the value; in
-// calibration mode (showTime 1) the value is a time, which has no bounds.
+// calibration mode (ModeNormalisedTime) the value is a time, which has no bounds.
 ReadingFault FaultOfReading(bool sensorFault, double value, int16_t showTime);
 // F3: a reading shown with the bar down to -20 inclusive.
 void RunSingleMeasurement(AppState& state);

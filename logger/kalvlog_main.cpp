@@ -61,18 +61,19 @@ int main(int argc, char** argv) {
 
   DischargeSensor();
   bool sensorFault = false;
-  Reading reading = MakeReading(MeasureTemperature(settings.m, settings.b, 0, &sensorFault));
-  ShowReadingTexts(reading, 0, ReadingRightBesidePanel, texts);
+  const Reading reading =
+      MakeReading(MeasureTemperature(settings.m, settings.b, ModeCelsius, &sensorFault));
+  ReplaceReadingTexts(reading, ModeCelsius, ReadingRightBesidePanel, texts);
   DischargeSensor();
   DrawThermometerBar(reading.value, true, false);
-  const ReadingFault fault = FaultOfReading(sensorFault, reading.value, 0);
+  const ReadingFault fault = FaultOfReading(sensorFault, reading.value, ModeCelsius);
   const ReadingRecord record = RecordReading(reading, fault != ReadingFault::None, options.name);
   ShowReadingFault(fault);
 
   bool lineLost = false;
   double value;
   if (fault == ReadingFault::None && DataValueFor(reading, settings.Dimension, &value)) {
-    char line[400];
+    char line[DataLineSize];
     FormatLoggerLine(line, sizeof line, value);
     lineLost = !WriteDataLine(fd, line);
     if (lineLost) fileError = errno;

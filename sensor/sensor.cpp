@@ -9,6 +9,10 @@
 namespace {
 
 constexpr int SensorPortBufferSize = 1024;
+// The poll counter runs while it is below PollLimit, so at most 9,999 polls;
+// DSR seen sets it far past the limit, which ends the loop after this pass.
+constexpr double PollLimit = 10000.0;
+constexpr double PollCounterPastLimit = 2000000.0;
 
 // COM1 with the sensor's parameters, the same in every step. The buffers are
 // the calling step's automatic arrays, receive buffer first.
@@ -56,11 +60,11 @@ ChargeCycle RunChargeCycle() {
   // of passes. A port that did not open reports -1, which has DSR's bit set.
   volatile double count = DsrNeverSeenCount;
   volatile double poll = 1.0;
-  while (poll < 10000.0) {
+  while (poll < PollLimit) {
     int status = PortModemStatus();
     if ((status & ModemStatusDsr) == ModemStatusDsr) {
       count = poll;
-      poll = 2000000.0;
+      poll = PollCounterPastLimit;
     }
     poll = poll + 1.0;
   }
@@ -85,6 +89,6 @@ double MeasureTemperature(double m, double b, int mode, bool* sensorFault) {
   // number is kept, but the caller learns it is no temperature.
   if (sensorFault != nullptr)
     *sensorFault = !cycle.portOpened || cycle.count == DsrNeverSeenCount || cycle.count == 1.0;
-  if (mode == 1) return t;
+  if (mode == ModeNormalisedTime) return t;
   return CelsiusFromNormalisedTime(t, m, b);
 }

@@ -6,8 +6,14 @@
 // Calls only the platform's port and battery (platform/port); the reading
 // steps of kalvex and kalvlog (app/) and kalvlog --check (logger/) call it.
 #pragma once
+#include <cstdint>
 
 constexpr double DsrNeverSeenCount = 90000000.0;
+
+// What MeasureTemperature returns, by its mode (the settings' ShowTime):
+// degrees Celsius, or the normalised time of calibration mode.
+constexpr int16_t ModeCelsius = 0;
+constexpr int16_t ModeNormalisedTime = 1;
 
 // The count of one charge together with whether the port opened, which the
 // count alone cannot tell (a port that did not open counts 1.0).
@@ -31,7 +37,7 @@ ChargeCycle RunChargeCycle();
 // now.
 double NormalisedTimeNow(double count);
 // RunChargeCycle, both battery readings, then the temperature in degrees
-// Celsius (mode 0) or the normalised time (mode 1). When sensorFault is
+// Celsius (ModeCelsius) or the normalised time (ModeNormalisedTime). When sensorFault is
 // given it tells whether the reading is a sensor fault: the port did not
 // open, or DSR never rose. The number returned is the same either way.
 double MeasureTemperature(double m, double b, int mode, bool* sensorFault = nullptr);

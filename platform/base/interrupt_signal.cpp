@@ -53,7 +53,6 @@ void WatchInterrupt() {
 
 bool Interrupted() { return endingSignal != 0; }
 
-int EndingSignal() { return endingSignal; }
 
 void RaiseEndingSignal() {
   const int signalNumber = endingSignal;

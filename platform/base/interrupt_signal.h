@@ -10,10 +10,6 @@
 void WatchInterrupt();
 // True once an ending signal came.
 bool Interrupted();
-// The ending signal that came first, or 0. SIGINT ends the program as the
-// user's Ctrl-C (status 0); the others end it by that signal once the
-// display is given back.
-int EndingSignal();
 // Ends the process by the ending signal that came, when that is SIGTERM or
 // SIGHUP; returns otherwise. For the end of a program's run, after the
 // display was given back.

@@ -61,7 +61,7 @@ TEST_F(SensorCycle, PortThatDoesNotOpenCountsOneAfterOnePollAndIsAFault) {
   EXPECT_EQ(ScriptedPortState().polls, 0);
   EXPECT_FALSE(ScriptedPortState().dtrHigh);
   bool fault = false;
-  double t = MeasureTemperature(4000, -6, 1, &fault);
+  double t = MeasureTemperature(4000, -6, ModeNormalisedTime, &fault);
   EXPECT_TRUE(fault);
   EXPECT_NEAR(t, 1.0 / 0.2120181, 1e-4);  // the designed number all the same
 }
@@ -76,7 +76,7 @@ class SensorFaultMark : public SensorCycle, public testing::WithParamInterface<F
 TEST_P(SensorFaultMark, MarksADsrThatNeverRoseOrWasHighAtOnce) {
   UseScriptedPort({true, GetParam().dsrHighFromPoll});
   bool fault = !GetParam().fault;
-  MeasureTemperature(4000, -6, 0, &fault);
+  MeasureTemperature(4000, -6, ModeCelsius, &fault);
   EXPECT_EQ(fault, GetParam().fault);
 }
 
@@ -86,20 +86,20 @@ INSTANTIATE_TEST_SUITE_P(DsrAt, SensorFaultMark,
 
 TEST_F(SensorCycle, NeverSeenDsrGivesTheLongTimeItStandsFor) {
   UseScriptedPort({true, Never});
-  EXPECT_NEAR(MeasureTemperature(4000, -6, 1), 424492136.0, 0.5);
+  EXPECT_NEAR(MeasureTemperature(4000, -6, ModeNormalisedTime), 424492136.0, 0.5);
 }
 
 TEST_F(SensorCycle, CalibrationModeReturnsTheTimeWhateverMAndB) {
   const double mb[][2] = {{4000, -6}, {0, 0}, {-1e9, 1e9}, {3181.543, -2.335759}};
   for (const auto& constants : mb) {
     UseScriptedPort({true, 1000});
-    EXPECT_NEAR(MeasureTemperature(constants[0], constants[1], 1), 4716.579, 5e-4);
+    EXPECT_NEAR(MeasureTemperature(constants[0], constants[1], ModeNormalisedTime), 4716.579, 5e-4);
   }
 }
 
 TEST_F(SensorCycle, TemperatureFromTheCountAndTheBatteryLevels) {
   UseScriptedPort({true, 1000});
-  EXPECT_NEAR(MeasureTemperature(4000, -6, 0), 3.497, 5e-4);
+  EXPECT_NEAR(MeasureTemperature(4000, -6, ModeCelsius), 3.497, 5e-4);
 }
 
 TEST_F(SensorCycle, BatteryChannelsEnterOnlyAsTheirSum) {
@@ -108,7 +108,7 @@ TEST_F(SensorCycle, BatteryChannelsEnterOnlyAsTheirSum) {
   for (int i = 0; i < 2; ++i) {
     ScopedEnvironment battery("PAL_BATTERY", swapped[i]);
     UseScriptedPort({true, 1000});
-    results[i] = MeasureTemperature(4000, -6, 0);
+    results[i] = MeasureTemperature(4000, -6, ModeCelsius);
   }
   EXPECT_EQ(results[0], results[1]);
 }

@@ -28,7 +28,7 @@ TEST_P(NotASerialPort, IsRefusedAndReadsAsAFault) {
   EXPECT_EQ(OpenCom1(), 0);
   EXPECT_EQ(PortModemStatus(), -1);
   bool fault = false;
-  MeasureTemperature(4000, -6, 0, &fault);
+  MeasureTemperature(4000, -6, ModeCelsius, &fault);
   EXPECT_TRUE(fault);
 }
 

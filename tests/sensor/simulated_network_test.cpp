@@ -17,7 +17,7 @@ const double SimulatedB = -2.335759;
 
 double ReadingCount(double x) {
   DischargeSensor();
-  return std::round(MeasureTemperature(SimulatedM, SimulatedB, 1) * -x);
+  return std::round(MeasureTemperature(SimulatedM, SimulatedB, ModeNormalisedTime) * -x);
 }
 
 class SimulatedNetwork : public testing::TestWithParam<double> {
@@ -36,7 +36,7 @@ TEST_P(SimulatedNetwork, ReadsItsTemperatureBackWithinOneCount) {
 
   DischargeSensor();
   bool fault = true;
-  double measured = MeasureTemperature(SimulatedM, SimulatedB, 0, &fault);
+  double measured = MeasureTemperature(SimulatedM, SimulatedB, ModeCelsius, &fault);
   EXPECT_FALSE(fault);
   // DSR rises at the first read past the threshold: the true temperature lies
   // between the readings of this count and of one count less.
@@ -65,7 +65,7 @@ TEST_F(SimulatedPort, NothingAttachedIsAFault) {
   ScopedEnvironment port("PAL_COM1", "sim:none");
   EXPECT_EQ(ChargeAndCount(), 90000000.0);
   bool fault = false;
-  MeasureTemperature(SimulatedM, SimulatedB, 0, &fault);
+  MeasureTemperature(SimulatedM, SimulatedB, ModeCelsius, &fault);
   EXPECT_TRUE(fault);
 }
 
@@ -90,7 +90,7 @@ TEST_F(SimulatedPort, SupplyChangesTheCountButNotTheTemperature) {
   double count = ChargeAndCount();
   EXPECT_EQ(count, std::ceil(5000.0 * -SupplyLogFactor(157, 157)));
   DischargeSensor();
-  EXPECT_NEAR(MeasureTemperature(SimulatedM, SimulatedB, 0), 20.0, 0.1);
+  EXPECT_NEAR(MeasureTemperature(SimulatedM, SimulatedB, ModeCelsius), 20.0, 0.1);
 }
 
 TEST_F(SimulatedPort, ChangeFlagComesWithTheFirstReadThatSeesDsr) {
@@ -159,7 +159,7 @@ TEST_P(SimulatedSlope, EachReadingMovesByTheStep) {
   for (double expected : GetParam().readings) {
     DischargeSensor();
     bool fault = true;
-    const double measured = MeasureTemperature(SimulatedM, SimulatedB, 0, &fault);
+    const double measured = MeasureTemperature(SimulatedM, SimulatedB, ModeCelsius, &fault);
     DischargeSensor();
     EXPECT_FALSE(fault);
     // A count is a whole number of reads: below the true value by less
@@ -190,7 +190,7 @@ TEST_F(SimulatedPort, UnusableVariableGivesAPortThatDoesNotOpen) {
   EXPECT_EQ(Open(), 0);
   bool fault = false;
   EXPECT_EQ(ChargeAndCount(), 1.0);
-  MeasureTemperature(SimulatedM, SimulatedB, 0, &fault);
+  MeasureTemperature(SimulatedM, SimulatedB, ModeCelsius, &fault);
   EXPECT_TRUE(fault);
 }
 }  // namespace
