@@ -13,7 +13,6 @@
 #include "platform/base/later_notices.h"
 #include "settings/replace_file.h"
 #include "sensor/sensor.h"
-#include "settings/settings_store.h"
 
 namespace {
 
@@ -58,9 +57,9 @@ bool AppendJournalLine(const char* fileName, const ReadingRecord& record) {
   return written;
 }
 
-void JournalReading(const Reading& reading, bool fault, int16_t showTime) {
-  const char* fileName = SettingsGetString("Journal", "File", nullptr);
-  if (showTime != ModeCelsius || fileName == nullptr || *fileName == '\0') return;
+void JournalReading(const Reading& reading, bool fault, const SettingsValues& settings) {
+  const char* fileName = settings.journalFile;
+  if (settings.ShowTime != ModeCelsius || fileName == nullptr || *fileName == '\0') return;
   static char name[SensorNameSize] = "";
   if (name[0] == '\0') HostShortName(name, sizeof name);
   if (AppendJournalLine(fileName, RecordReading(reading, fault, name))) return;

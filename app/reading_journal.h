@@ -2,9 +2,8 @@
 // the log can be told from a sensor that did not answer. Opt-in through
 // [Journal] File= in kalvex.cfg or kalvlog --journal.
 #pragma once
-#include <cstdint>
-
 #include "app/reading_record.h"
+#include "settings/settings_values.h"
 
 // Appends the record's line with one write; a missing file is made with the
 // header "time,name,celsius,kelvin,fahrenheit,status" already in it, so
@@ -12,7 +11,7 @@
 // False with errno when the line is not in the file.
 constexpr int JournalLineSize = 1200;  // a line of RecordTexts and the name
 bool AppendJournalLine(const char* fileName, const ReadingRecord& record);
-// kalvex: each temperature reading (ModeCelsius) goes to the journal that the
-// loaded settings name, under the host's short name. A failure is told on
+// kalvex: each temperature reading (ShowTime ModeCelsius) goes to the journal
+// that the settings name, under the host's short name. A failure is told on
 // stderr once the display is given back.
-void JournalReading(const Reading& reading, bool fault, int16_t showTime);
+void JournalReading(const Reading& reading, bool fault, const SettingsValues& settings);

@@ -60,17 +60,6 @@ void ReadBackItems(const Dialog& dialog, SettingsValues& settings, char fileName
   settings.ShowTime = static_cast<int16_t>(DialogGetCheck(dialog, ShowTimeItem));
 }
 
-void SetChangedKeys(const SettingsValues& settings, const char* fileName) {
-  static const char* const Digits[4] = {"0", "1", "2", "3"};
-  SettingsSet("Series", "Number", settings.NumberText);
-  SettingsSet("Series", "Delay", settings.DelayText);
-  if (settings.Dimension >= 1 && settings.Dimension <= 3)
-    SettingsSet("Series", "Dimension", Digits[settings.Dimension]);
-  SettingsSet("Series", "Filename", fileName);
-  SettingsSet("Series", "ExecuteGnuplot", Digits[settings.ExecuteGnuplot]);
-  SettingsSet("Calibration", "ShowTime", Digits[settings.ShowTime]);
-}
-
 }  // namespace
 
 const DialogDescription ConfigDialog = {ConfigItems, 8, 538, 170, PopupWindowFlags, DelayItem};
@@ -87,7 +76,9 @@ void RunSettingsDialog(AppState& state) {
   if (result == OkButton || result == DialogAccepted) {
     char fileName[FieldTextSize];
     ReadBackItems(dialog, state.settings, fileName);
-    SetChangedKeys(state.settings, fileName);
+    // The file name is the dialog's buffer until the store has it again.
+    state.settings.Filename = fileName;
+    SetDialogSettings(state.settings);
     saveFailed = !SettingsSave(SettingsFileName);
     SettingsDiscard();
     LoadSettingsFile();

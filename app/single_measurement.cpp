@@ -15,7 +15,7 @@ void TakeReading(AppState& state) {
   state.LastReading = MakeReading(value);
   state.HaveReading = true;
   state.LastFault = FaultOfReading(fault, value, state.settings.ShowTime);
-  JournalReading(state.LastReading, state.LastFault != ReadingFault::None, state.settings.ShowTime);
+  JournalReading(state.LastReading, state.LastFault != ReadingFault::None, state.settings);
 }
 
 ReadingFault FaultOfReading(bool sensorFault, double value, int16_t showTime) {

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   }
 
   const std::string failure = DataFileFailure(settings.Filename, fileError);
-  const std::string journal = LoggerJournal(options);
+  const std::string journal = LoggerJournal(options, settings);
   SettingsDiscard();
   ScreenClose(ScreenGraphicsMode);
   const int outputStatus = WriteReadingOutputs(options, record, journal);

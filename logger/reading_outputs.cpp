@@ -7,7 +7,6 @@
 #include "app/reading_journal.h"
 #include "logger/mqtt_publish.h"
 #include "logger/textfile.h"
-#include "settings/settings_store.h"
 
 namespace {
 
@@ -35,10 +34,9 @@ void ReportWriteFailure(const char* what, const char* name, int error) {
 
 }  // namespace
 
-std::string LoggerJournal(const LoggerOptions& options) {
+std::string LoggerJournal(const LoggerOptions& options, const SettingsValues& settings) {
   if (options.journal != nullptr) return options.journal;
-  const char* file = SettingsGetString("Journal", "File", nullptr);
-  return file != nullptr ? file : "";
+  return settings.journalFile != nullptr ? settings.journalFile : "";
 }
 
 int WriteReadingOutputs(const LoggerOptions& options, const ReadingRecord& record,

@@ -5,6 +5,7 @@
 
 #include "app/reading_record.h"
 #include "logger/logger_options.h"
+#include "settings/settings_values.h"
 
 constexpr int OutputFailedStatus = 5;
 
@@ -15,4 +16,4 @@ int WriteReadingOutputs(const LoggerOptions& options, const ReadingRecord& recor
                         const std::string& journal);
 // The journal for this run: --journal, else [Journal] File= of the loaded
 // settings, else "".
-std::string LoggerJournal(const LoggerOptions& options);
+std::string LoggerJournal(const LoggerOptions& options, const SettingsValues& settings);

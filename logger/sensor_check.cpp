@@ -102,10 +102,9 @@ bool ReportReadings(std::FILE* out, const TimedCount* readings, double* median) 
 // What kalvex.cfg's m and b make of the median count at today's supply.
 void ReportTemperature(std::FILE* out, double medianCount) {
   SettingsLoad(SettingsFileName);
-  const bool calibrated = SettingsGetString("Physics", "m", nullptr) != nullptr &&
-                          SettingsGetString("Physics", "b", nullptr) != nullptr;
   SettingsValues settings;
   TakeSettings(settings);
+  const bool calibrated = settings.mText != nullptr && settings.bText != nullptr;
   SettingsDiscard();
   const double t = NormalisedTimeNow(medianCount);
   const double celsius = CelsiusFromNormalisedTime(t, settings.m, settings.b);

@@ -1,5 +1,6 @@
 #include "settings/settings_values.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
@@ -34,20 +35,52 @@ const char* DecimalEnd(const char* p) {
 
 }  // namespace
 
+constexpr int16_t Lowest = INT16_MIN, Highest = INT16_MAX;
+using V = SettingsValues;
+
+// In the order in which the programs read them.
+const SettingRow SettingsTable[] = {
+    {"Physics", "b", SettingKind::Decimal, nullptr, &V::bText, &V::b, 0, 0, 0, 0},
+    {"Physics", "m", SettingKind::Decimal, nullptr, &V::mText, &V::m, 0, 0, 0, 0},
+    {"Series", "Number", SettingKind::Integer, &V::Number, nullptr, nullptr, 0, 1, Lowest, Highest},
+    {"Series", "WriteToFile", SettingKind::Integer, &V::WriteToFile, nullptr, nullptr, 0, 0, 0, 0},
+    {"Series", "Dimension", SettingKind::Integer, &V::Dimension, nullptr, nullptr, 0, 3, 1, 3},
+    {"Series", "Filename", SettingKind::Text, nullptr, &V::Filename, nullptr, 0, 4, 0, 0},
+    {"Series", "ExecuteGnuplot", SettingKind::Integer, &V::ExecuteGnuplot, nullptr, nullptr, 0, 5,
+     0, 1},
+    {"Calibration", "ShowTime", SettingKind::Integer, &V::ShowTime, nullptr, nullptr, 0, 6, 0, 1},
+    {"Series", "Delay", SettingKind::Integer, &V::Delay, nullptr, nullptr, 0, 2, Lowest, Highest},
+    {"Journal", "File", SettingKind::Text, nullptr, &V::journalFile, nullptr, 0, 0, 0, 0},
+};
+const int SettingsTableSize = sizeof SettingsTable / sizeof SettingsTable[0];
+
 void TakeSettings(SettingsValues& values) {
-  const char* bText = SettingsGetString("Physics", "b", nullptr);
-  const char* mText = SettingsGetString("Physics", "m", nullptr);
-  values.Number = SettingsGetInt("Series", "Number", 0);
+  for (const SettingRow& row : SettingsTable) {
+    if (row.kind == SettingKind::Integer)
+      values.*row.integer = SettingsGetInt(row.section, row.key, row.defaultInteger);
+    else
+      values.*row.text = SettingsGetString(row.section, row.key, nullptr);
+  }
+  for (const SettingRow& row : SettingsTable)
+    if (row.kind == SettingKind::Decimal) values.*row.decimal = ConvertDecimal(values.*row.text);
   std::snprintf(values.NumberText, sizeof values.NumberText, "%d", values.Number);
-  values.WriteToFile = SettingsGetInt("Series", "WriteToFile", 0);
-  values.Dimension = SettingsGetInt("Series", "Dimension", 0);
-  values.Filename = SettingsGetString("Series", "Filename", nullptr);
-  values.ExecuteGnuplot = SettingsGetInt("Series", "ExecuteGnuplot", 0);
-  values.ShowTime = SettingsGetInt("Calibration", "ShowTime", 0);
-  values.Delay = SettingsGetInt("Series", "Delay", 0);
   std::snprintf(values.DelayText, sizeof values.DelayText, "%d", values.Delay);
-  values.b = ConvertDecimal(bText);
-  values.m = ConvertDecimal(mText);
+}
+
+void SetDialogSettings(const SettingsValues& values) {
+  for (int order = 1; order <= SettingsTableSize; ++order)
+    for (const SettingRow& row : SettingsTable) {
+      if (row.dialogSetOrder != order) continue;
+      if (row.kind != SettingKind::Integer) {
+        SettingsSet(row.section, row.key, values.*row.text != nullptr ? values.*row.text : "");
+        continue;
+      }
+      const int16_t value = values.*row.integer;
+      if (value < row.dialogLowest || value > row.dialogHighest) continue;
+      char text[8];
+      std::snprintf(text, sizeof text, "%d", value);
+      SettingsSet(row.section, row.key, text);
+    }
 }
 
 double ConvertDecimal(const char* text) {

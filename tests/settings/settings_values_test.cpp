@@ -2,6 +2,10 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
 
 #include "settings/settings_values.h"
 #include "tests/settings/settings_fixture.h"
@@ -57,6 +61,53 @@ TEST_F(SettingsFileTest, KeysInTheWrongSectionAreNotTaken) {
   EXPECT_EQ(values.Number, 0);
   EXPECT_EQ(values.ShowTime, 0);
   EXPECT_EQ(values.Filename, nullptr);
+}
+
+TEST_F(SettingsFileTest, CalibrationTextsAndJournalAreKept) {
+  Load("[Physics]\nm=abc\n[Journal]\nFile=readings.csv\n");
+  SettingsValues values;
+  TakeSettings(values);
+  EXPECT_STREQ(values.mText, "abc");
+  EXPECT_EQ(values.m, 0);
+  EXPECT_EQ(values.bText, nullptr);
+  EXPECT_STREQ(values.journalFile, "readings.csv");
+}
+
+// The dialog's save: its keys in its own order (new keys are appended in
+// that order), an integer outside the dialog's range left alone.
+TEST_F(SettingsFileTest, DialogSettingsAreSetInTheDialogsOrder) {
+  Load("[Series]\nWriteToFile=1\nDimension=7\n");
+  SettingsValues values;
+  TakeSettings(values);
+  values.Number = 12;
+  values.Delay = -3;
+  values.Filename = "t.dat";
+  values.ExecuteGnuplot = 1;
+  values.ShowTime = 0;
+  SetDialogSettings(values);
+  EXPECT_EQ(Saved(),
+            "[Series]\r\nWriteToFile=1\r\nDimension=7\r\nNumber=12\r\nDelay=-3\r\n"
+            "Filename=t.dat\r\nExecuteGnuplot=1\r\n[Calibration]\r\nShowTime=0\r\n");
+}
+
+// kalvex.cfg(5) names every key of the table under its section, and no other.
+TEST(SettingsTableTest, ManualPageListsEveryKey) {
+  std::set<std::string> listed;
+  std::istringstream page(ReadFileBytes(KALVEX_CFG_MANUAL));
+  const std::regex entry(R"re(^\.RB \[(\w+)\] (.*)$)re");
+  const std::regex word(R"re([A-Za-z]+)re");
+  std::string line;
+  std::smatch found;
+  while (std::getline(page, line))
+    if (std::regex_match(line, found, entry)) {
+      const std::string section = found[1], keys = found[2];
+      for (std::sregex_iterator key(keys.begin(), keys.end(), word), end; key != end; ++key)
+        listed.insert(section + "/" + key->str());
+    }
+  std::set<std::string> table;
+  for (int row = 0; row < SettingsTableSize; ++row)
+    table.insert(std::string(SettingsTable[row].section) + "/" + SettingsTable[row].key);
+  EXPECT_EQ(listed, table);
 }
 
 struct DecimalCase {
