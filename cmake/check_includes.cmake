@@ -1,10 +1,12 @@
 # Run by kalvex_check_includes() (parts.cmake) as a build step: fails when a
-# file of PART_DIR includes a header of a part that PART does not call, or a
-# header in another part's private/ folder. Includes outside every part's
-# folder (system headers, the tests' own) are not this check's business.
+# file of CHECKED_DIR includes a header of a part other than PART_DIR's and
+# those in ALLOWED_DIRS, a header in another part's private/ folder, or a
+# header that is not there. CHECKED_DIR is the part's own folder, or the
+# folder of its tests. Includes outside every part's folder (system
+# headers, the tests' own) are not this check's business.
 string(REPLACE "|" ";" allowedDirs "${ALLOWED_DIRS}")
 string(REPLACE "|" ";" partDirs "${PART_DIRS}")
-file(GLOB_RECURSE files ${SOURCE_ROOT}/${PART_DIR}/*.h ${SOURCE_ROOT}/${PART_DIR}/*.cpp)
+file(GLOB_RECURSE files ${SOURCE_ROOT}/${CHECKED_DIR}/*.h ${SOURCE_ROOT}/${CHECKED_DIR}/*.cpp)
 set(faults "")
 foreach(file IN LISTS files)
   file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")

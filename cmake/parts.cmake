@@ -31,14 +31,19 @@ set(KALVEX_PART_logger_CALLS app command_line settings sensor display kit port b
 set(KALVEX_PART_calibrate_DIR calibrate)
 set(KALVEX_PART_calibrate_CALLS command_line)
 
-# kalvex_check_includes(TARGET PART): TARGET builds only after every
-# #include "..." in PART's folder passed the check.
+# kalvex_check_includes(TARGET PART [CHECKED_DIR]): TARGET builds only after
+# every #include "..." in PART's folder (or in CHECKED_DIR, the folder of
+# PART's tests) passed the check.
 function(kalvex_check_includes target part)
-  set(check kalv_${part}_includes)
+  set(dir ${KALVEX_PART_${part}_DIR})
+  set(checked ${dir})
+  if(ARGC GREATER 2)
+    set(checked ${ARGV2})
+  endif()
+  string(REPLACE "/" "_" check "kalv_${checked}_includes")
   if(NOT TARGET ${check})
-    set(dir ${KALVEX_PART_${part}_DIR})
     file(GLOB_RECURSE files CONFIGURE_DEPENDS
-         ${CMAKE_SOURCE_DIR}/${dir}/*.h ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+         ${CMAKE_SOURCE_DIR}/${checked}/*.h ${CMAKE_SOURCE_DIR}/${checked}/*.cpp)
     set(allowed)
     foreach(callee IN LISTS KALVEX_PART_${part}_CALLS)
       list(APPEND allowed ${KALVEX_PART_${callee}_DIR})
@@ -49,14 +54,15 @@ function(kalvex_check_includes target part)
     endforeach()
     string(REPLACE ";" "|" allowed "${allowed}")
     string(REPLACE ";" "|" all "${all}")
-    set(stamp ${CMAKE_BINARY_DIR}/include_checks/${part}.checked)
+    set(stamp ${CMAKE_BINARY_DIR}/include_checks/${check}.checked)
     add_custom_command(OUTPUT ${stamp}
       COMMAND ${CMAKE_COMMAND} -DSOURCE_ROOT=${CMAKE_SOURCE_DIR} -DPART=${part}
-              -DPART_DIR=${dir} "-DALLOWED_DIRS=${allowed}" "-DPART_DIRS=${all}"
+              -DPART_DIR=${dir} -DCHECKED_DIR=${checked} "-DALLOWED_DIRS=${allowed}"
+              "-DPART_DIRS=${all}"
               -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake
       DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake
               ${CMAKE_SOURCE_DIR}/cmake/parts.cmake
-      COMMENT "Checking the includes of ${dir}"
+      COMMENT "Checking the includes of ${checked}"
       VERBATIM)
     add_custom_target(${check} DEPENDS ${stamp})
   endif()

@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
-#include "platform/port/private/port_choice.h"
 #include "platform/port/serial_port.h"
+#include "tests/support/port_scripted.h"
 
 namespace {
 void BM_VolatileAddition(benchmark::State& state) {
@@ -20,7 +20,7 @@ BENCHMARK(BM_VolatileAddition);
 
 void BM_SimulatedPoll(benchmark::State& state) {
   setenv("PAL_COM1", "sim:none", 1);
-  ChoosePortFromVariable();
+  UsePortOfVariable();
   uint8_t receive[1024] = {}, transmit[1024] = {};
   PortOpen('1', 2400, 'N', '8', '1', 1024, receive, 1024, transmit);
   PortSetModemLine(ModemLineDtr, 1);

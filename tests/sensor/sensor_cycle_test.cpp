@@ -2,7 +2,6 @@
 // port's lines and how they count.
 #include <gtest/gtest.h>
 
-#include "platform/port/private/port_choice.h"
 #include "tests/support/port_scripted.h"
 #include "charge_and_count.h"
 #include "tests/support/scoped_environment.h"
@@ -14,7 +13,7 @@ const long Never = 0;
 class SensorCycle : public testing::Test {
  protected:
   ScopedEnvironment battery_{"PAL_BATTERY", nullptr};  // levels 300 and 281
-  void TearDown() override { ChoosePortFromVariable(); }
+  void TearDown() override { UsePortOfVariable(); }
 };
 
 struct PollCase {

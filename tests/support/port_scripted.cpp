@@ -50,3 +50,5 @@ void UseScriptedPort(const ScriptedPortPlan& newPlan) {
 }
 
 const ScriptedPortRecord& ScriptedPortState() { return scripted.record; }
+
+void UsePortOfVariable() { ChoosePortFromVariable(); }

@@ -17,6 +17,8 @@ struct ScriptedPortRecord {
 };
 
 // Puts the scripted port behind COM1, with a fresh record, until the port
-// port is chosen again (ChoosePortFromVariable) or another port is used.
+// is chosen again (UsePortOfVariable) or another port is used.
 void UseScriptedPort(const ScriptedPortPlan& plan);
+// Puts the port that PAL_COM1 names behind COM1 again, also after it changed.
+void UsePortOfVariable();
 const ScriptedPortRecord& ScriptedPortState();
