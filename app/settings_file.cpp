@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/kit/later_notices.h"
-#include "settings/plain_file.h"
+#include "files/plain_file.h"
 #include "settings/settings_store.h"
 
 void LoadSettingsFile() {

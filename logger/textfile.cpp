@@ -1,15 +1,11 @@
 #include "logger/textfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-
-#include "app/data_file.h"
+#include "files/publish_file.h"
 
 namespace {
+
+// Read by the collector, whoever it runs as.
+constexpr mode_t TextfileMode = 0644;
 
 void AddFamily(std::string& text, const char* metric, const char* help) {
   text += std::string("# HELP ") + metric + " " + help + "\n# TYPE " + metric + " gauge\n";
@@ -43,14 +39,5 @@ std::string FormatMetrics(const ReadingRecord& record) {
 }  // namespace
 
 bool WriteTextfile(const char* fileName, const ReadingRecord& record) {
-  std::string temporary = std::string(fileName) + ".XXXXXX";
-  int fd = mkostemp(&temporary[0], O_CLOEXEC);
-  if (fd < 0) return false;
-  bool written = fchmod(fd, 0644) == 0 && WriteDataLine(fd, FormatMetrics(record).c_str());
-  written = CloseDataFile(fd) && written;
-  written = written && rename(temporary.c_str(), fileName) == 0;
-  int reason = errno;
-  if (!written) unlink(temporary.c_str());
-  errno = reason;
-  return written;
+  return PublishByRename(fileName, FormatMetrics(record), TextfileMode);
 }
