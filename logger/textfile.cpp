@@ -1,6 +1,10 @@
 #include "logger/textfile.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "files/publish_file.h"
+#include "app/settings_file.h"
 
 namespace {
 
@@ -36,7 +40,39 @@ std::string FormatMetrics(const ReadingRecord& record) {
   return text;
 }
 
+// node_exporter's collector reads *.prom and nothing else.
+constexpr char MetricsFileEnding[] = ".prom";
+
+bool TakeTextfile(LoggerOptions& options, const char* value, std::string& why) {
+  const std::size_t length = std::strlen(value), ending = sizeof MetricsFileEnding - 1;
+  if (length <= ending || std::strcmp(value + length - ending, MetricsFileEnding) != 0) {
+    why = "node_exporter reads only files whose names end in .prom";
+    return false;
+  }
+  options.textfile = value;
+  return true;
+}
+
+bool Asked(const LoggerOptions& options) { return !options.textfile.empty(); }
+
+bool Write(const LoggerOptions& options, const ReadingRecord& record, std::string& why) {
+  if (WriteTextfile(options.textfile.c_str(), record)) return true;
+  why = "cannot write the metrics file " + NameWithFolder(options.textfile) + ": " +
+        std::strerror(errno);
+  return false;
+}
+
+const LoggerOption Options[] = {
+    {'\0', "textfile", OptionValue::Required, LoggerSection, "Textfile",
+     "  --textfile FILE.prom    write FILE.prom for node_exporter's textfile collector\n",
+     TakeTextfile},
+};
+
 }  // namespace
+
+const ReadingOutput TextfileOutput = {"metrics file", Options, sizeof Options / sizeof Options[0],
+                                      Asked, nullptr, Write};
+
 
 bool WriteTextfile(const char* fileName, const ReadingRecord& record) {
   return PublishByRename(fileName, FormatMetrics(record), TextfileMode);
