@@ -13,13 +13,6 @@
 
 namespace {
 
-std::string Listing(const std::string& dir) {
-  std::string names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    names += entry.path().filename().string() + "\n";
-  return names;
-}
-
 // Appends lines (CR LF) to the copied kalvex.cfg.
 void AppendSettings(const WorkdirRun& work, const std::string& lines) {
   std::string text = ReadFileBytes(work.dir.file("kalvex.cfg")) + "\r\n";
@@ -52,7 +45,7 @@ TEST_P(KalvlogRefuses, WithItsStatusAndWords) {
   if (c.cfg == Cfg::Removed) std::remove(work.dir.file("kalvex.cfg").c_str());
   if (c.cfg == Cfg::WithoutM) work.setSetting("m", "");
   if (!c.settings.empty()) AppendSettings(work, c.settings);
-  const std::string before = Listing(work.dir.path());
+  const std::string before = FolderListing(work.dir.path());
   ProcessRun r = work.run(KALVLOG_PROGRAM, "", {"PAL_SNAPSHOT=snap.pbm"}, c.args);
   EXPECT_EQ(r.exitStatus, c.status) << r.err;
   // The installed sample folder differs between a package and a build.
@@ -60,7 +53,7 @@ TEST_P(KalvlogRefuses, WithItsStatusAndWords) {
       std::regex_replace(r.err, std::regex("folder /[^ ]*/kalvex/workdir "), "folder {SAMPLE} ");
   EXPECT_EQ(told, std::regex_replace(c.message, std::regex("\\{DIR\\}"), work.dir.path()));
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(Listing(work.dir.path()), before);
+  EXPECT_EQ(FolderListing(work.dir.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
