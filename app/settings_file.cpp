@@ -15,11 +15,12 @@ int LoadSettingsFile() {
   // A missing file is told with missing pictures (ShowMissingFiles); an
   // unreadable one stays silent: the defaults are what the user gets then.
   if (outcome == SettingsLoadCut)
-    KeepNoticeForLater("kalvex.cfg: larger than 1 MiB; only its first 1 MiB is read, and "
-                       "settings are not saved");
+    KeepNoticeForLater(
+        "kalvex.cfg: larger than 1 MiB; only its first 1 MiB is read, and "
+        "settings are not saved");
   if (outcome == NotPlainFileError)
-    KeepNoticeForLater((std::string("kalvex.cfg: ") + FileErrorText(outcome) + "; not read")
-                           .c_str());
+    KeepNoticeForLater(
+        (std::string("kalvex.cfg: ") + FileErrorText(outcome) + "; not read").c_str());
   return outcome;
 }
 

@@ -28,4 +28,4 @@ const LoggerOption Options[] = {
 }  // namespace
 
 const ReadingOutput JournalOutput = {"journal", Options, sizeof Options / sizeof Options[0],
-                                     Asked, nullptr, Write};
+                                     Asked,     nullptr, Write};

@@ -101,8 +101,7 @@ DataFileOutcome AppendDataLine(int fd, int openError, const SettingsValues& sett
   outcome.opened = fd >= 0;
   outcome.error = openError;
   double value;
-  if (fd >= 0 && fault == ReadingFault::None &&
-      DataValueFor(reading, settings.Dimension, &value)) {
+  if (fd >= 0 && fault == ReadingFault::None && DataValueFor(reading, settings.Dimension, &value)) {
     char line[400];
     FormatLoggerLine(line, sizeof line, value);
     outcome.lineLost = !WriteDataLine(fd, line);

@@ -57,7 +57,11 @@ const LoggerOption GeneralOptions[] = {
      TakeName},
 };
 const LoggerOption CheckOption = {
-    '\0', "check", OptionValue::None, nullptr, nullptr,
+    '\0',
+    "check",
+    OptionValue::None,
+    nullptr,
+    nullptr,
     "  --check                 test the sensor and its wiring, print a report and\n"
     "                          end; no reading is written anywhere\n",
     TakeCheck};

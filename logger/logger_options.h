@@ -44,12 +44,12 @@ struct LoggerOptions {
 // One option of kalvlog, with the kalvex.cfg key that sets it when the
 // command line does not.
 struct LoggerOption {
-  char shortName;          // '\0' when there is none
-  const char* longName;    // nullptr when there is none
-  OptionValue value;       // None, Required or Optional
-  const char* section;     // nullptr when no key sets it
+  char shortName;        // '\0' when there is none
+  const char* longName;  // nullptr when there is none
+  OptionValue value;     // None, Required or Optional
+  const char* section;   // nullptr when no key sets it
   const char* key;
-  const char* usage;       // its lines of --help, each ending in "\n"
+  const char* usage;  // its lines of --help, each ending in "\n"
   // Takes a value (nullptr for an option without one) into `options`.
   // False with the reason in `why`, for a value that cannot be used.
   bool (*Take)(LoggerOptions& options, const char* value, std::string& why);

@@ -77,8 +77,7 @@ bool ReadCredentials(const std::string& fileName, Credentials& credentials, std:
   }
   std::fclose(file);
   credentials.given = !credentials.user.empty();
-  if (!credentials.given)
-    error = "no user in the credentials file " + NameWithFolder(fileName);
+  if (!credentials.given) error = "no user in the credentials file " + NameWithFolder(fileName);
   return credentials.given;
 }
 
@@ -230,8 +229,7 @@ std::string DiscoveryConfig(const MqttPlan& plan, const char* name) {
          "\",\"device_class\":\"temperature\",\"unit_of_measurement\":\"\xC2\xB0"
          "C\","
          "\"value_template\":\"{{ value_json.celsius }}\",\"state_class\":\"measurement\"" +
-         expiry +
-         ",\"device\":{\"identifiers\":[\"" + id + "\"],\"name\":\"Kalvex " + name +
+         expiry + ",\"device\":{\"identifiers\":[\"" + id + "\"],\"name\":\"Kalvex " + name +
          "\",\"manufacturer\":\"Kalvex\",\"model\":\"kalvlog\"},"
          "\"origin\":{\"name\":\"kalvlog\",\"sw_version\":\"" KALVEX_VERSION "\"}}";
 }
@@ -323,13 +321,15 @@ bool Asked(const LoggerOptions& options) { return options.mqtt; }
 bool Check(const LoggerOptions& options, std::string& why) {
   const MqttPlan& plan = options.mqttPlan;
   if (!options.mqtt && (!plan.cafile.empty() || !plan.credentialsFile.empty())) {
-    why = "--mqtt-cafile and --mqtt-credentials need --mqtt";
+    why =
+        "--mqtt-cafile and --mqtt-credentials (MqttCafile=, MqttCredentials=) need --mqtt or Mqtt=";
     return false;
   }
   if (!options.mqtt || plan.cafile.empty()) return true;
   const int fd = open(plan.cafile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd >= 0) close(fd);
-  if (fd < 0) why = "cannot read the CA file " + NameWithFolder(plan.cafile) + ": " + std::strerror(errno);
+  if (fd < 0)
+    why = "cannot read the CA file " + NameWithFolder(plan.cafile) + ": " + std::strerror(errno);
   return fd >= 0;
 }
 
@@ -361,5 +361,5 @@ const LoggerOption Options[] = {
 
 }  // namespace
 
-const ReadingOutput MqttOutput = {"MQTT", Options, sizeof Options / sizeof Options[0], Asked,
-                                  Check, Write};
+const ReadingOutput MqttOutput = {"MQTT", Options, sizeof Options / sizeof Options[0],
+                                  Asked,  Check,   Write};

@@ -45,5 +45,5 @@ const LoggerOption Options[] = {
 
 }  // namespace
 
-const ReadingOutput PrintOutput = {"print", Options, sizeof Options / sizeof Options[0], Asked,
-                                   nullptr, Write};
+const ReadingOutput PrintOutput = {"print", Options, sizeof Options / sizeof Options[0],
+                                   Asked,   nullptr, Write};

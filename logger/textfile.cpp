@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "files/publish_file.h"
 #include "app/settings_file.h"
+#include "files/publish_file.h"
 
 namespace {
 
@@ -71,8 +71,7 @@ const LoggerOption Options[] = {
 }  // namespace
 
 const ReadingOutput TextfileOutput = {"metrics file", Options, sizeof Options / sizeof Options[0],
-                                      Asked, nullptr, Write};
-
+                                      Asked,          nullptr, Write};
 
 bool WriteTextfile(const char* fileName, const ReadingRecord& record) {
   return PublishByRename(fileName, FormatMetrics(record), TextfileMode);

@@ -100,7 +100,8 @@ std::vector<DocCommand> ReadCommands(const std::string& markdown) {
     }
     block += line + "\n";
     std::smatch match;
-    if (fence == "sh" && !line.empty() && line[0] != '#') commands.push_back({Kind::Shell, line, ""});
+    if (fence == "sh" && !line.empty() && line[0] != '#')
+      commands.push_back({Kind::Shell, line, ""});
     if (fence.empty() && line.rfind("$ ", 0) == 0)
       commands.push_back({Kind::Shell, line.substr(2), ""});
     if (fence.empty() && std::regex_match(line, match, cron))
@@ -152,10 +153,14 @@ class DocumentedCommands : public ::testing::Test {
     const std::string programs = std::string(KALVLOG_PROGRAM);
     plan.env = {"HOME=" + home.path(),
                 "PATH=" + programs.substr(0, programs.rfind('/')) + ":/usr/bin:/bin"};
-    plan.unsetEnv = {"PAL_COM1",        "CGAGRAPH",
-                     "DISPLAY",         "WAYLAND_DISPLAY",
-                     "PAL_SNAPSHOT",    "PAL_BATTERY",
-                     "KALVEX_MQTT_USERNAME", "KALVEX_MQTT_PASSWORD"};
+    plan.unsetEnv = {"PAL_COM1",
+                     "CGAGRAPH",
+                     "DISPLAY",
+                     "WAYLAND_DISPLAY",
+                     "PAL_SNAPSHOT",
+                     "PAL_BATTERY",
+                     "KALVEX_MQTT_USERNAME",
+                     "KALVEX_MQTT_PASSWORD"};
     plan.timeoutSeconds = 30;
     return RunProcess(plan);
   }
@@ -237,8 +242,7 @@ TEST_F(DocumentedCommands, MonitoringGuideRunsAsWritten) {
   std::cout << "not run:\n" << list;
   EXPECT_EQ(skipped.size(), 5u) << list;
   // What the lines promise is there.
-  EXPECT_NE(ReadFileBytes(home.file("kalvlog/journal.csv")).find(",lab,19.98,"),
-            std::string::npos);
+  EXPECT_NE(ReadFileBytes(home.file("kalvlog/journal.csv")).find(",lab,19.98,"), std::string::npos);
   EXPECT_NE(ReadFileBytes(textfiles.file("kalvex.prom")).find("{sensor=\"lab\"} 19.98"),
             std::string::npos);
   EXPECT_NE(Retained("kalvex/lab/state").find("\"name\":\"lab\""), std::string::npos);
