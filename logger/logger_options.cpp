@@ -21,8 +21,10 @@ bool TakeWorkDir(LoggerOptions& options, const char* value, std::string&) {
   return true;
 }
 
+// Only from the command line: Device= is read by UseDeviceSetting.
 bool TakeDevice(LoggerOptions& options, const char* value, std::string&) {
   options.device = value;
+  options.deviceGiven = true;
   return true;
 }
 
@@ -138,7 +140,6 @@ int ReadLoggerOptions(int argc, char** argv, LoggerOptions& options) {
     if (!option.Take(options, found[i].value, why))
       return RefuseArgument(Kalvlog(), why.c_str(), found[i].value);
   }
-  options.deviceGiven = !options.device.empty();
   for (std::size_t i = 0; i < all.size(); ++i)
     if (given[i]) options.fromCommandLine.push_back(all[i]);
   return ProgramRunsOn;

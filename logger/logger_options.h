@@ -28,8 +28,8 @@ struct LoggerOption;
 
 struct LoggerOptions {
   std::string workDir;             // -C
-  std::string device;              // -d, else [Logger] Device=
-  bool deviceGiven = false;        // -d: over PAL_COM1 too
+  std::string device;              // -d
+  bool deviceGiven = false;        // -d: over PAL_COM1 and [Logger] Device=
   char name[SensorNameSize] = "";  // --name, else Name=, else the host's short name
   PrintFormat print = PrintFormat::None;
   std::string journal;   // --journal, else [Journal] File=; "" for none
