@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit/screen_kit.h"
+#include "tests/support/screen_checks.h"
 #include "tests/support/workdir_run.h"
 
 namespace {
@@ -202,11 +204,15 @@ TEST(KalvexLoggerKeys, MeasureTheNamedSensor) {
       << ReadFileBytes(work.dir.file("j.csv"));
 
   work.setSetting("Device", work.dir.file("no-such-tty"));
+  plan.input = "F3\nsnap fault.pbm\nF10\n";
   r = RunProcess(plan);
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_NE(r.err.find(work.dir.file("no-such-tty") + ": no such device"), std::string::npos)
       << r.err;
   EXPECT_NE(ReadFileBytes(work.dir.file("j.csv")).find(",cellar,,,,fault\n"), std::string::npos);
+  Framebuffer screen{};
+  ASSERT_TRUE(ReadPbmSnapshot(work.dir.file("fault.pbm"), screen));
+  EXPECT_TRUE(AreaShowsText(screen, 50, 170, FontMedium, "sensor not answering"));
 }
 
 }  // namespace
