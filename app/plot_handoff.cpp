@@ -5,9 +5,9 @@
 
 #include "app/main_screen.h"
 #include "platform/kit/command_interpreter.h"
+#include "files/plain_file.h"
+#include "files/publish_file.h"
 #include "platform/base/later_notices.h"
-#include "settings/plain_file.h"
-#include "settings/replace_file.h"
 
 namespace {
 

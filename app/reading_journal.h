@@ -5,6 +5,10 @@
 #include "app/reading_record.h"
 #include "settings/settings_values.h"
 
+// [Journal] File=: the journal of kalvex and, without --journal, of kalvlog.
+constexpr const char* JournalSection = "Journal";
+constexpr const char* JournalFileKey = "File";
+
 // Appends the record's line with one write; a missing file is made with the
 // header "time,name,celsius,kelvin,fahrenheit,status" already in it, so
 // that a run appending at the same moment never lands above the header.
@@ -12,6 +16,7 @@
 constexpr int JournalLineSize = 1200;  // a line of RecordTexts and the name
 bool AppendJournalLine(const char* fileName, const ReadingRecord& record);
 // kalvex: each temperature reading (ShowTime ModeCelsius) goes to the journal
-// that the settings name, under the host's short name. A failure is told on
+// that the settings name, under [Logger] Name= or the host's short name. A
+// failure is told on
 // stderr once the display is given back.
 void JournalReading(const Reading& reading, bool fault, const SettingsValues& settings);

@@ -6,7 +6,7 @@
 # part's folder against this table before the part compiles, so that a
 # wrong include fails the build. README.md's layout section shows the same
 # arrows.
-set(KALVEX_PARTS base kit display dialog port sensor settings command_line app logger calibrate)
+set(KALVEX_PARTS base kit display dialog port sensor files settings command_line app logger calibrate)
 
 set(KALVEX_PART_base_DIR platform/base)
 set(KALVEX_PART_base_CALLS)
@@ -20,14 +20,16 @@ set(KALVEX_PART_dialog_DIR platform/dialog)
 set(KALVEX_PART_dialog_CALLS display kit base)
 set(KALVEX_PART_sensor_DIR sensor)
 set(KALVEX_PART_sensor_CALLS port base)
+set(KALVEX_PART_files_DIR files)
+set(KALVEX_PART_files_CALLS)
 set(KALVEX_PART_settings_DIR settings)
-set(KALVEX_PART_settings_CALLS)
+set(KALVEX_PART_settings_CALLS files)
 set(KALVEX_PART_command_line_DIR command_line)
 set(KALVEX_PART_command_line_CALLS)
 set(KALVEX_PART_app_DIR app)
-set(KALVEX_PART_app_CALLS command_line settings sensor dialog display kit port base)
+set(KALVEX_PART_app_CALLS command_line settings files sensor dialog display kit port base)
 set(KALVEX_PART_logger_DIR logger)
-set(KALVEX_PART_logger_CALLS app command_line settings sensor display kit port base)
+set(KALVEX_PART_logger_CALLS app command_line settings files sensor display kit port base)
 set(KALVEX_PART_calibrate_DIR calibrate)
 set(KALVEX_PART_calibrate_CALLS command_line)
 

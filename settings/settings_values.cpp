@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #include <string>
 
@@ -51,8 +52,26 @@ const SettingRow SettingsTable[] = {
     {"Calibration", "ShowTime", SettingKind::Integer, &V::ShowTime, nullptr, nullptr, 0, 6, 0, 1},
     {"Series", "Delay", SettingKind::Integer, &V::Delay, nullptr, nullptr, 0, 2, Lowest, Highest},
     {"Journal", "File", SettingKind::Text, nullptr, &V::journalFile, nullptr, 0, 0, 0, 0},
+    {"Logger", "Device", SettingKind::Text, nullptr, &V::loggerDevice, nullptr, 0, 0, 0, 0},
+    {"Logger", "Name", SettingKind::Text, nullptr, &V::loggerName, nullptr, 0, 0, 0, 0},
+    {"Logger", "Textfile", SettingKind::Text, nullptr, &V::loggerTextfile, nullptr, 0, 0, 0, 0},
+    {"Logger", "Mqtt", SettingKind::Text, nullptr, &V::loggerMqtt, nullptr, 0, 0, 0, 0},
+    {"Logger", "MqttCafile", SettingKind::Text, nullptr, &V::loggerMqttCafile, nullptr, 0, 0, 0, 0},
+    {"Logger", "MqttCredentials", SettingKind::Text, nullptr, &V::loggerMqttCredentials, nullptr, 0,
+     0, 0, 0},
+    {"Logger", "DiscoveryPrefix", SettingKind::Text, nullptr, &V::loggerDiscoveryPrefix, nullptr, 0,
+     0, 0, 0},
+    {"Logger", "TopicBase", SettingKind::Text, nullptr, &V::loggerTopicBase, nullptr, 0, 0, 0, 0},
+    {"Logger", "ExpireAfter", SettingKind::Text, nullptr, &V::loggerExpireAfter, nullptr, 0, 0, 0,
+     0},
 };
 const int SettingsTableSize = sizeof SettingsTable / sizeof SettingsTable[0];
+
+const SettingRow* FindSettingRow(const char* section, const char* key) {
+  for (const SettingRow& row : SettingsTable)
+    if (std::strcmp(row.section, section) == 0 && std::strcmp(row.key, key) == 0) return &row;
+  return nullptr;
+}
 
 void TakeSettings(SettingsValues& values) {
   for (const SettingRow& row : SettingsTable) {

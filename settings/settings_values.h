@@ -19,6 +19,17 @@ struct SettingsValues {
   int16_t ExecuteGnuplot = 0, ShowTime = 0, Delay = 0;
   char DelayText[7] = "";
   const char* journalFile = nullptr;  // [Journal] File: the store's own text, or nullptr
+  // [Logger], kalvlog set up once (and Device and Name for kalvex too): the
+  // store's own texts, nullptr when missing.
+  const char* loggerDevice = nullptr;
+  const char* loggerName = nullptr;
+  const char* loggerTextfile = nullptr;
+  const char* loggerMqtt = nullptr;
+  const char* loggerMqttCafile = nullptr;
+  const char* loggerMqttCredentials = nullptr;
+  const char* loggerDiscoveryPrefix = nullptr;
+  const char* loggerTopicBase = nullptr;
+  const char* loggerExpireAfter = nullptr;
 };
 
 enum class SettingKind {
@@ -44,6 +55,10 @@ struct SettingRow {
 
 extern const SettingRow SettingsTable[];
 extern const int SettingsTableSize;
+
+// The row of the section's key, or nullptr: for tables that pair a key
+// with something of their own (kalvlog's options).
+const SettingRow* FindSettingRow(const char* section, const char* key);
 
 // Reads every row in the table's order, then converts the decimals and
 // writes NumberText and DelayText.

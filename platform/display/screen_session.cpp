@@ -104,3 +104,9 @@ void PauseMs(uint16_t milliseconds) {
   const unsigned ticks = milliseconds / TickMs;
   if (running && !running->sleepMs(ticks * TickMs)) EndAsSwitchedOff();
 }
+
+bool ScreenIsSeen() {
+  const DisplayService* service = StartChosenDisplayService();
+  return service == nullptr || std::strcmp(service->name, "headless") != 0 ||
+         std::getenv("PAL_SNAPSHOT") != nullptr;
+}

@@ -13,11 +13,17 @@ int ScreenOpen(int flag);
 void ScreenClose(int flag);
 // Gives the display back, writes "Fatal error: %s\n" to stderr and exits.
 [[noreturn]] void FailAndExit(const char* text, int exitCode);
+// The status with which exhausted memory ends the program, after "Fatal
+// error: PalMemFail: Out of memory !".
+constexpr int OutOfMemoryExitStatus = 99;
 
 // The palmtop's 16-bit key word (platform/display/keys.h). Ends the program,
 // display given back and nothing saved, when the user closes the window,
 // presses Ctrl-C or the key script ends.
 uint16_t NextKey();
+// False when the screen goes nowhere a person sees it: headless without
+// PAL_SNAPSHOT.
+bool ScreenIsSeen();
 // Sleeps n div 55 ticks of 55 ms; keys pressed meanwhile are kept. Ends the
 // program as NextKey does when the user ends it before or during the wait.
 void PauseMs(uint16_t milliseconds);

@@ -78,3 +78,11 @@ const char* Com1PortName() {
   const char* value = std::getenv(PortVariable);
   return value != nullptr ? value : DefaultPortDevice;
 }
+
+void SetPortVariable(const char* device) { setenv(PortVariable, device, 1); }
+
+void UseDeviceUnlessVariableSet(const char* device) {
+  if (std::getenv(PortVariable) != nullptr) return;
+  SetPortVariable(device);
+  ChoosePortFromVariable();
+}

@@ -69,3 +69,10 @@ PortOpenProblem LastPortOpenProblem();
 // What stands behind COM1 as PAL_COM1 names it: its value, or the default
 // device when it is unset.
 const char* Com1PortName();
+// Makes `device` PAL_COM1's value (kalvlog -d), for the start-up check and
+// the port's choice that follow.
+void SetPortVariable(const char* device);
+// Puts `device` (any value PAL_COM1 takes) behind COM1 when PAL_COM1 is
+// unset. It becomes PAL_COM1's value, as the platform reads the port there;
+// a value the choice cannot take leaves a port that never opens.
+void UseDeviceUnlessVariableSet(const char* device);

@@ -90,20 +90,31 @@ TEST_F(SettingsFileTest, DialogSettingsAreSetInTheDialogsOrder) {
             "Filename=t.dat\r\nExecuteGnuplot=1\r\n[Calibration]\r\nShowTime=0\r\n");
 }
 
-// kalvex.cfg(5) names every key of the table under its section, and no other.
+// kalvex.cfg(5) names every key of the table under its section, and no
+// other: as ".RB [Section] " Key"" entries, or as the tag lines (".B Key",
+// ".BR Key ", " Key") of a ".SS "[Section]..."" subsection.
 TEST(SettingsTableTest, ManualPageListsEveryKey) {
   std::set<std::string> listed;
   std::istringstream page(ReadFileBytes(KALVEX_CFG_MANUAL));
   const std::regex entry(R"re(^\.RB \[(\w+)\] (.*)$)re");
+  const std::regex subsection(R"re(^\.SS "\[(\w+)\].*$)re");
+  const std::regex tag(R"re(^\.BR? ([A-Z]\w*)(?: ", " (\w+))?$)re");
   const std::regex word(R"re([A-Za-z]+)re");
-  std::string line;
+  std::string line, section, previous;
   std::smatch found;
-  while (std::getline(page, line))
+  while (std::getline(page, line)) {
+    if (line.rfind(".SH", 0) == 0) section.clear();
+    if (std::regex_match(line, found, subsection)) section = found[1];
     if (std::regex_match(line, found, entry)) {
-      const std::string section = found[1], keys = found[2];
+      const std::string keys = found[2];
       for (std::sregex_iterator key(keys.begin(), keys.end(), word), end; key != end; ++key)
-        listed.insert(section + "/" + key->str());
+        listed.insert(std::string(found[1]) + "/" + key->str());
+    } else if (!section.empty() && previous == ".TP" && std::regex_match(line, found, tag)) {
+      listed.insert(section + "/" + std::string(found[1]));
+      if (found[2].matched) listed.insert(section + "/" + std::string(found[2]));
     }
+    previous = line;
+  }
   std::set<std::string> table;
   for (int row = 0; row < SettingsTableSize; ++row)
     table.insert(std::string(SettingsTable[row].section) + "/" + SettingsTable[row].key);

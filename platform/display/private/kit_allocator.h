@@ -2,6 +2,6 @@
 // program ends with "Fatal error: PalMemFail: Out of memory !" and status 99.
 #pragma once
 
-constexpr int OutOfMemoryExitStatus = 99;
+#include "platform/display/screen_session.h"
 
 void InstallKitAllocator();
