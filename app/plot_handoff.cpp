@@ -6,7 +6,7 @@
 #include "app/main_screen.h"
 #include "platform/kit/command_interpreter.h"
 #include "platform/kit/later_notices.h"
-#include "settings/plain_file.h"
+#include "platform/kit/plain_file.h"
 #include "settings/replace_file.h"
 
 namespace {

@@ -1,9 +1,10 @@
 #include "app/settings_file.h"
 
+#include <cerrno>
 #include <string>
 
 #include "platform/kit/later_notices.h"
-#include "settings/plain_file.h"
+#include "platform/kit/plain_file.h"
 #include "settings/settings_store.h"
 
 void LoadSettingsFile() {
@@ -13,6 +14,10 @@ void LoadSettingsFile() {
   if (outcome == SettingsLoadCut)
     KeepNoticeForLater("kalvex.cfg: larger than 1 MiB; only its first 1 MiB is read, and "
                        "settings are not saved");
+  if (outcome == SettingsLoadBroken)
+    KeepNoticeForLater((std::string("kalvex.cfg: cannot be read whole: ") + FileErrorText(errno) +
+                        "; settings are not saved")
+                           .c_str());
   if (outcome == NotPlainFileError)
     KeepNoticeForLater((std::string("kalvex.cfg: ") + FileErrorText(outcome) + "; not read")
                            .c_str());

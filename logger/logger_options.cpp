@@ -124,6 +124,10 @@ int ReadLoggerOptions(int argc, char** argv, LoggerOptions& options) {
   if (mqttUrl != nullptr) {
     if (!ParseMqttUrl(mqttUrl, options.mqttPlan.target))
       return RefuseArgument(Kalvlog, "not mqtt://HOST[:PORT] or mqtts://HOST[:PORT]", mqttUrl);
+    // A CA file asks for a checked broker; a plain URL would send the
+    // credentials in clear text all the same.
+    if (options.mqttPlan.cafile != nullptr && !options.mqttPlan.target.tls)
+      return RefuseArgument(Kalvlog, "--mqtt-cafile needs an mqtts:// URL", mqttUrl);
     options.mqtt = true;
   } else if (options.mqttPlan.cafile != nullptr || options.mqttPlan.credentialsFile != nullptr) {
     return RefuseArgument(Kalvlog, "--mqtt-cafile and --mqtt-credentials need --mqtt", nullptr);

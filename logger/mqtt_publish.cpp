@@ -1,6 +1,8 @@
 #include "logger/mqtt_publish.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <cstring>
 
 #include "logger/mosquitto_library.h"
+#include "platform/kit/plain_file.h"
 
 namespace {
 
@@ -36,8 +39,20 @@ struct Credentials {
   bool given = false;
 };
 
-void StripLineEnd(std::string& text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+// A user or password longer than this is no line a person wrote: cut, it
+// would be sent in two pieces without a word.
+constexpr int CredentialLineBytes = 1023;
+
+// The next line without its end into `field` ("" at the end of the file);
+// false when it is longer than CredentialLineBytes.
+bool ReadCredentialLine(FILE* file, std::string& field) {
+  field.clear();
+  for (int c = std::getc(file); c != EOF && c != '\n'; c = std::getc(file)) {
+    if (field.size() > CredentialLineBytes) return false;  // a line without end, too
+    field += static_cast<char>(c);
+  }
+  while (!field.empty() && field.back() == '\r') field.pop_back();
+  return field.size() <= CredentialLineBytes;
 }
 
 // From the file when one is named, else from KALVEX_MQTT_USERNAME and
@@ -51,12 +66,15 @@ bool ReadCredentials(const char* fileName, Credentials& credentials, std::string
     if (password != nullptr) credentials.password = password;
     return true;
   }
-  FILE* file = std::fopen(fileName, "re");
+  // Opened as the data file is: a named pipe would hang the run for good.
+  const int fd = OpenPlainFile(fileName, O_RDONLY, 0);
+  FILE* file = fd >= 0 ? fdopen(fd, "r") : nullptr;
   struct stat status {};
   if (file == nullptr || fstat(fileno(file), &status) != 0) {
-    error =
-        std::string("cannot read the credentials file ") + fileName + ": " + std::strerror(errno);
+    error = std::string("cannot read the credentials file ") + fileName + ": " +
+            FileErrorText(errno);
     if (file != nullptr) std::fclose(file);
+    else if (fd >= 0) close(fd);
     return false;
   }
   if ((status.st_mode & (S_IRGRP | S_IROTH)) != 0) {
@@ -65,13 +83,15 @@ bool ReadCredentials(const char* fileName, Credentials& credentials, std::string
             " may be read by others; refused (chmod 600 it)";
     return false;
   }
-  char line[1024];
-  for (std::string* field : {&credentials.user, &credentials.password}) {
-    if (std::fgets(line, sizeof line, file) == nullptr) break;
-    *field = line;
-    StripLineEnd(*field);
-  }
+  bool tooLong = false;
+  for (std::string* field : {&credentials.user, &credentials.password})
+    tooLong = tooLong || !ReadCredentialLine(file, *field);
   std::fclose(file);
+  if (tooLong) {
+    error = std::string("a line of the credentials file ") + fileName + " is longer than " +
+            std::to_string(CredentialLineBytes) + " bytes; refused";
+    return false;
+  }
   credentials.given = !credentials.user.empty();
   if (!credentials.given) error = std::string("no user in the credentials file ") + fileName;
   return credentials.given;

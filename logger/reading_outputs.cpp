@@ -1,12 +1,14 @@
 #include "logger/reading_outputs.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "app/reading_journal.h"
 #include "logger/mqtt_publish.h"
 #include "logger/textfile.h"
+#include "platform/kit/plain_file.h"
 #include "settings/settings_store.h"
 
 namespace {
@@ -30,7 +32,7 @@ bool PrintReading(PrintFormat format, const ReadingRecord& record) {
 }
 
 void ReportWriteFailure(const char* what, const char* name, int error) {
-  std::fprintf(stderr, "kalvlog: cannot write the %s %s: %s\n", what, name, std::strerror(error));
+  std::fprintf(stderr, "kalvlog: cannot write the %s %s: %s\n", what, name, FileErrorText(error));
 }
 
 }  // namespace
@@ -43,6 +45,9 @@ std::string LoggerJournal(const LoggerOptions& options) {
 
 int WriteReadingOutputs(const LoggerOptions& options, const ReadingRecord& record,
                         const std::string& journal) {
+  // Each output survives the others: a reader that went away must not kill
+  // the process before the files are written, its write fails instead.
+  std::signal(SIGPIPE, SIG_IGN);
   bool failed = false;
   if (options.print != PrintFormat::None && !PrintReading(options.print, record)) {
     ReportWriteFailure("reading to", "standard output", errno);

@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "app/data_file.h"
+#include "platform/kit/plain_file.h"
 
 namespace {
 
@@ -40,10 +42,31 @@ std::string FormatMetrics(const ReadingRecord& record) {
   return text;
 }
 
+// The temporary file beside the target, under a short name of its own, so
+// that a target name of any allowed length still leaves room; the collector
+// reads only names ending in .prom.
+std::string TemporaryBeside(const char* fileName) {
+  const char* slash = std::strrchr(fileName, '/');
+  const std::string folder = slash == nullptr ? std::string() : std::string(fileName, slash + 1);
+  return folder + ".kalvex-metrics-XXXXXX";
+}
+
+// A name that stands for a device, a pipe or a folder is the user's mistake
+// (or an attack on one): replacing it would turn /dev/null into a file.
+// A link to a plain file is replaced, as the collector reads the link.
+bool MayReplace(const char* fileName) {
+  struct stat target;
+  if (stat(fileName, &target) != 0) return errno == ENOENT;
+  if (S_ISREG(target.st_mode)) return true;
+  errno = S_ISDIR(target.st_mode) ? EISDIR : NotPlainFileError;
+  return false;
+}
+
 }  // namespace
 
 bool WriteTextfile(const char* fileName, const ReadingRecord& record) {
-  std::string temporary = std::string(fileName) + ".XXXXXX";
+  if (!MayReplace(fileName)) return false;
+  std::string temporary = TemporaryBeside(fileName);
   int fd = mkostemp(&temporary[0], O_CLOEXEC);
   if (fd < 0) return false;
   bool written = fchmod(fd, 0644) == 0 && WriteDataLine(fd, FormatMetrics(record).c_str());

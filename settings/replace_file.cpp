@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "settings/plain_file.h"
+#include "platform/kit/plain_file.h"
 
 namespace {
 
@@ -89,7 +89,8 @@ bool RewriteInPlace(const std::string& target, const std::string& bytes) {
 
 // A new file beside the target, renamed over it. False with inPlaceInstead
 // set where the target could still be written over: the folder takes no new
-// file, or the new one could not be given the old one's owner and group.
+// file, the new one could not be given the old one's owner and group, or
+// the target cannot be renamed over (mounted on its name).
 bool ReplaceByRename(const std::string& target, const struct stat* old, const std::string& bytes,
                      bool& inPlaceInstead) {
   const std::size_t slash = target.rfind('/');
@@ -112,7 +113,12 @@ bool ReplaceByRename(const std::string& target, const struct stat* old, const st
        fchmod(fd, old != nullptr ? old->st_mode & 07777 : NewFilePermissions()) == 0 &&
        fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
+  if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
+    // A file mounted over its name (a container's bind mount) or on another
+    // file system than its folder cannot be renamed over, only written.
+    inPlaceInstead = old != nullptr && (errno == EBUSY || errno == EXDEV);
+    ok = false;
+  }
   if (!ok) {
     const int reason = errno;
     unlink(temporary.c_str());

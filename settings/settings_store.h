@@ -1,11 +1,11 @@
 // The settings store: kalvex.cfg read into memory line by line, looked up by
 // section and key, changed, and written back with every other line in place.
 // The file is replaced whole (replace_file.h), never written half, and only
-// opened as a plain file (plain_file.h); the values the programs take from
-// the store are in settings_values.h.
+// opened as a plain file (platform/kit/plain_file.h); the values the
+// programs take from the store are in settings_values.h.
 //
-// Calls only the C library; kalvex, kalvlog and the settings dialog (app/)
-// call it.
+// Calls only the C library and platform/kit/plain_file.h; kalvex, kalvlog
+// and the settings dialog (app/) call it.
 #pragma once
 #include <cstdint>
 
@@ -28,14 +28,18 @@ struct SettingsLine {
 constexpr long SettingsSizeLimit = 1L << 20;
 // What SettingsLoad gives for a file read only up to SettingsSizeLimit.
 constexpr int SettingsLoadCut = -1;
+// What SettingsLoad gives for a file whose reading failed part-way (errno
+// tells why).
+constexpr int SettingsLoadBroken = -2;
 
 // Appends the file's lines to the store; a file that does not open leaves it
 // as it was. CR is dropped wherever it stands and Ctrl-Z ends the text. Only
 // a regular file or a character device is read, and nothing waits on a named
 // pipe. 0 when the file was read whole; SettingsLoadCut when only its first
-// SettingsSizeLimit bytes were, after which SettingsSave refuses until
-// SettingsDiscard (the rest would be lost); else why it did not open, as an
-// errno value (NotPlainFileError of plain_file.h included).
+// SettingsSizeLimit bytes were, or SettingsLoadBroken when a read failed
+// part-way: after either SettingsSave refuses until SettingsDiscard (the
+// rest would be lost); else why it did not open, as an errno value
+// (NotPlainFileError of platform/kit/plain_file.h included).
 int SettingsLoad(const char* fileName);
 const char* SettingsGetString(const char* section, const char* key, const char* defaultText);
 // The value as a C library reads a long of 32 bits with base 0 (0x hex,

@@ -9,7 +9,8 @@
 // Interface: drawing.h (state, pixels, boxes, text, images), windows.h
 // (windows and the key bar), screen_session.h (open, close, keys, waits);
 // beside them image_loading.h (PCX and raw image files), snapshot.h,
-// later_notices.h, kit_allocator.h and command_interpreter.h.
+// later_notices.h, kit_allocator.h, command_interpreter.h and plain_file.h
+// (opening the files a user names so that nothing hangs on them).
 //
 // May call: platform/display (display_service.h, display_choice.h) and
 // platform/port (environment_check.h) for the start-up check.
