@@ -14,6 +14,7 @@
 #include "logger/logger_options.h"
 #include "logger/reading_outputs.h"
 #include "logger/sensor_check.h"
+#include "platform/display/interrupt_signal.h"
 #include "sensor/sensor.h"
 #include "settings/settings_store.h"
 
@@ -87,6 +88,12 @@ int main(int argc, char** argv) {
   SettingsDiscard();
   ScreenClose(ScreenGraphicsMode);
   const int outputStatus = WriteReadingOutputs(options, record, journal);
+  // systemctl stop or Ctrl-C while the outputs were written: the files
+  // written are whole, the rest is left, and the run ends by the signal.
+  if (Interrupted()) {
+    RaiseEndingSignal();
+    return 0;
+  }
   ReportReadingFault(fault, reading.value);
   if (fd < 0 || lineLost) std::fprintf(stderr, "kalvlog: %s\n", failure.c_str());
   // A data file that cannot be opened fails every run, whatever the sensor

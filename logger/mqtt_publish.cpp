@@ -1,6 +1,7 @@
 #include "logger/mqtt_publish.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,8 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "logger/mosquitto_library.h"
+#include "platform/display/interrupt_signal.h"
 #include "platform/kit/plain_file.h"
 
 namespace {
@@ -26,6 +29,7 @@ struct Session {
   int connack = -1;  // the broker's answer to CONNECT; -1 before it came
   int acknowledged = 0;
   std::string lastLog;  // the library's latest warning or error, for the message
+  bool connectLeft = false;  // a connect still runs in its thread (ConnectWithin)
 };
 
 void OnConnect(mosquitto*, void* data, int code) { static_cast<Session*>(data)->connack = code; }
@@ -114,6 +118,10 @@ template <typename Done>
 bool LoopUntil(const MosquittoLibrary& m, mosquitto* client, Session& session,
                std::chrono::steady_clock::time_point deadline, Done done, std::string& error) {
   while (!done()) {
+    if (Interrupted()) {
+      error = "ended by a signal";
+      return false;
+    }
     if (std::chrono::steady_clock::now() >= deadline) {
       error = "no answer in " + std::to_string(PublishSeconds) + " s";
       return false;
@@ -125,6 +133,69 @@ bool LoopUntil(const MosquittoLibrary& m, mosquitto* client, Session& session,
     }
   }
   return true;
+}
+
+// The library's connect looks the broker's name up first and waits for the
+// resolver as long as resolv.conf allows (10 s for one dead server, more
+// with search domains), deaf to signals. So it runs in a thread of its own
+// while this one waits for it, for the deadline or for an ending signal.
+// A connect left behind keeps its thread and client until the process
+// ends, which it then does at once: so do the session and client it uses.
+struct Connecting {
+  const MosquittoLibrary* m;
+  mosquitto* client;
+  std::string host;
+  int port;
+  int code = MOSQ_ERR_SUCCESS;
+  int error = 0;  // errno of the call
+  int done[2] = {-1, -1};
+};
+
+void Connect(Connecting* connecting) {
+  connecting->code = connecting->m->ConnectAsync(connecting->client, connecting->host.c_str(),
+                                                 connecting->port, KeepAliveSeconds);
+  connecting->error = errno;
+  const char byte = 0;
+  (void)!write(connecting->done[1], &byte, 1);
+}
+
+// False with the reason in `error` when the connect failed, the deadline
+// passed or an ending signal came first.
+bool ConnectWithin(const MosquittoLibrary& m, mosquitto* client, Session& session,
+                   const MqttTarget& target, std::chrono::steady_clock::time_point deadline,
+                   std::string& error) {
+  auto* connecting = new Connecting{&m, client, target.host, target.port};
+  if (pipe2(connecting->done, O_CLOEXEC) != 0) {
+    error = std::strerror(errno);
+    delete connecting;
+    return false;
+  }
+  std::thread(Connect, connecting).detach();
+  pollfd watched[2] = {{connecting->done[0], POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
+  session.connectLeft = true;
+  for (;;) {
+    if (Interrupted()) {
+      error = "ended by a signal";
+      return false;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      error = "no answer in " + std::to_string(PublishSeconds) + " s (the name lookup)";
+      return false;
+    }
+    if (poll(watched, 2, static_cast<int>(left.count())) > 0 && watched[0].revents != 0) break;
+    DrainWakeUps();
+  }
+  session.connectLeft = false;
+  close(connecting->done[0]);
+  close(connecting->done[1]);
+  const int code = connecting->code;
+  errno = connecting->error;
+  delete connecting;
+  if (code == MOSQ_ERR_SUCCESS) return true;
+  error = Failure(m, code, session);
+  return false;
 }
 
 // Home Assistant's discovery config for the sensor `name`.
@@ -159,12 +230,11 @@ bool Exchange(const MosquittoLibrary& m, mosquitto* client, Session& session, co
   }
   const std::string where = Where(plan.target);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(PublishSeconds);
-  int code = m.ConnectAsync(client, plan.target.host.c_str(), plan.target.port, KeepAliveSeconds);
-  if (code != MOSQ_ERR_SUCCESS) {
-    error = "cannot reach the broker " + where + ": " + Failure(m, code, session);
+  std::string why;
+  if (!ConnectWithin(m, client, session, plan.target, deadline, why)) {
+    error = "cannot reach the broker " + where + ": " + why;
     return false;
   }
-  std::string why;
   if (!LoopUntil(
           m, client, session, deadline, [&] { return session.connack >= 0; }, why)) {
     error = "cannot reach the broker " + where + ": " + why;
@@ -180,7 +250,7 @@ bool Exchange(const MosquittoLibrary& m, mosquitto* client, Session& session, co
   const std::string topics[MessageCount] = {DiscoveryTopic(record.name), StateTopic(record.name)};
   const std::string payloads[MessageCount] = {config, state};
   for (int i = 0; i < MessageCount; ++i) {
-    code = m.Publish(client, nullptr, topics[i].c_str(), static_cast<int>(payloads[i].size()),
+    int code = m.Publish(client, nullptr, topics[i].c_str(), static_cast<int>(payloads[i].size()),
                      payloads[i].data(), 1, true);
     if (code != MOSQ_ERR_SUCCESS) {
       error = "cannot publish to " + where + ": " + Failure(m, code, session);
@@ -254,16 +324,19 @@ bool PublishReading(const MqttPlan& plan, const ReadingRecord& record, std::stri
   }
   // A broker that closes the connection must not end the program.
   std::signal(SIGPIPE, SIG_IGN);
-  Session session;
-  mosquitto* client = m->New(nullptr, true, &session);
+  auto* session = new Session;
+  mosquitto* client = m->New(nullptr, true, session);
   if (client == nullptr) {
     error = std::string("no MQTT client: ") + std::strerror(errno);
+    delete session;
     return false;
   }
   m->ConnectCallbackSet(client, OnConnect);
   m->PublishCallbackSet(client, OnPublish);
   m->LogCallbackSet(client, OnLog);
-  bool published = Exchange(*m, client, session, plan, record, error);
+  bool published = Exchange(*m, client, *session, plan, record, error);
+  if (session->connectLeft) return false;  // both stay with the connect's thread
   m->Destroy(client);
+  delete session;
   return published;
 }

@@ -8,6 +8,7 @@
 #include "app/reading_journal.h"
 #include "logger/mqtt_publish.h"
 #include "logger/textfile.h"
+#include "platform/display/interrupt_signal.h"
 #include "platform/kit/plain_file.h"
 #include "settings/settings_store.h"
 
@@ -49,20 +50,23 @@ int WriteReadingOutputs(const LoggerOptions& options, const ReadingRecord& recor
   // the process before the files are written, its write fails instead.
   std::signal(SIGPIPE, SIG_IGN);
   bool failed = false;
-  if (options.print != PrintFormat::None && !PrintReading(options.print, record)) {
+  // An ending signal stops the run between two outputs (each file is then
+  // whole) or within the broker's exchange; the caller ends by it.
+  if (options.print != PrintFormat::None && !Interrupted() && !PrintReading(options.print, record)) {
     ReportWriteFailure("reading to", "standard output", errno);
     failed = true;
   }
-  if (!journal.empty() && !AppendJournalLine(journal.c_str(), record)) {
+  if (!journal.empty() && !Interrupted() && !AppendJournalLine(journal.c_str(), record)) {
     ReportWriteFailure("journal", journal.c_str(), errno);
     failed = true;
   }
-  if (options.textfile != nullptr && !WriteTextfile(options.textfile, record)) {
+  if (options.textfile != nullptr && !Interrupted() && !WriteTextfile(options.textfile, record)) {
     ReportWriteFailure("metrics file", options.textfile, errno);
     failed = true;
   }
   std::string error;
-  if (options.mqtt && !PublishReading(options.mqttPlan, record, error)) {
+  if (options.mqtt && !Interrupted() && !PublishReading(options.mqttPlan, record, error) &&
+      !Interrupted()) {
     std::fprintf(stderr, "kalvlog: MQTT: %s\n", error.c_str());
     failed = true;
   }

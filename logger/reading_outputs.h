@@ -10,7 +10,9 @@ constexpr int OutputFailedStatus = 5;
 
 // Writes every output asked for, whichever fails; each failure is named on
 // stderr. `journal` is the journal to append to ("" for none). Returns 0,
-// or OutputFailedStatus when any of them failed.
+// or OutputFailedStatus when any of them failed. Once an ending signal came
+// (interrupt_signal.h) no further output is started and the broker's
+// exchange is left at once: the caller is to end by the signal.
 int WriteReadingOutputs(const LoggerOptions& options, const ReadingRecord& record,
                         const std::string& journal);
 // The journal for this run: --journal, else [Journal] File= of the loaded
