@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/display/braille_cells.h"
+#include "platform/display/display_choice.h"
 #include "platform/display/display_service.h"
 #include "platform/display/interrupt_signal.h"
 #include "platform/display/key_queue.h"
@@ -296,9 +297,15 @@ void PrepareTexts() {
 
 bool Start() {
   if (state.running) return true;
-  if (!isatty(InputFd) || !isatty(OutputFd)) return false;
+  if (!isatty(InputFd) || !isatty(OutputFd)) {
+    NoteDisplayStartFailure("standard input and output are not both a terminal");
+    return false;
+  }
   termios saved;
-  if (tcgetattr(InputFd, &saved) != 0) return false;
+  if (tcgetattr(InputFd, &saved) != 0) {
+    NoteDisplayStartFailure(std::string("the terminal's modes cannot be read: ") + std::strerror(errno));
+    return false;
+  }
   WatchInterrupt();
   static bool atExitRegistered = false;
   if (!atExitRegistered) atExitRegistered = std::atexit(StopAtExit) == 0;

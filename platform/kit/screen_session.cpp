@@ -71,7 +71,12 @@ int ScreenOpen(int) {
   InstallKitAllocator();
   GiveDisplayBack();
   running = StartChosenDisplayService();
-  if (!running) return 0;
+  if (!running) {
+    // After the caller's "Fatal error" line: which service, why, and what
+    // CGAGRAPH takes.
+    KeepNoticeForLater(DisplayStartFailure().c_str());
+    return 0;
+  }
   TheFramebuffer() = Framebuffer{};
   ResetDrawingState();
   Present();

@@ -279,7 +279,16 @@ INSTANTIATE_TEST_SUITE_P(
                                     {},
                                     "\n",
                                     0600,
-                                    "no user in the credentials file credentials"}),
+                                    "no user in the credentials file credentials"},
+                      // Cut, it would be sent in two pieces without a word.
+                      BrokerFailure{"CredentialsLineTooLong",
+                                    false,
+                                    false,
+                                    {},
+                                    "alice\n" + std::string(1024, 'p') + "\n",
+                                    0600,
+                                    "a line of the credentials file credentials is longer than "
+                                    "1023 bytes; refused"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Engines, NoBrokerListening) {
