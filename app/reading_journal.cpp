@@ -8,8 +8,9 @@
 #include <cstdio>
 
 #include "app/data_file.h"
+#include "app/settings_file.h"
+#include "files/plain_file.h"
 #include "platform/kit/later_notices.h"
-#include "platform/kit/plain_file.h"
 #include "settings/settings_store.h"
 
 namespace {
@@ -52,10 +53,10 @@ bool AppendJournalLine(const char* fileName, const ReadingRecord& record) {
 }
 
 void JournalReading(const Reading& reading, bool fault, int mode) {
-  const char* fileName = SettingsGetString("Journal", "File", nullptr);
+  const char* fileName = SettingsGetString(JournalSection, JournalFileKey, nullptr);
   if (mode != 0 || fileName == nullptr || *fileName == '\0') return;
   static char name[SensorNameSize] = "";
-  if (name[0] == '\0') HostShortName(name, sizeof name);
+  if (name[0] == '\0') SensorNameSetting(name, sizeof name);
   if (AppendJournalLine(fileName, RecordReading(reading, fault, name))) return;
   char notice[600];
   std::snprintf(notice, sizeof notice, "kalvex: cannot write the journal %.400s: %s", fileName,

@@ -1,11 +1,11 @@
 // The settings store: kalvex.cfg read into memory line by line, looked up by
 // section and key, changed, and written back with every other line in place.
-// The file is replaced whole (replace_file.h), never written half, and only
-// opened as a plain file (platform/kit/plain_file.h); the values the
-// programs take from the store are in settings_values.h.
+// The file is replaced whole (files/publish_file.h), never written half, and only
+// opened as a plain file (files/plain_file.h); the values the programs take from
+// the store are in settings_values.h.
 //
-// Calls only the C library and platform/kit/plain_file.h; kalvex, kalvlog
-// and the settings dialog (app/) call it.
+// Calls the C library and files/; kalvex, kalvlog and the settings dialog (app/)
+// call it.
 #pragma once
 #include <cstdint>
 
@@ -38,8 +38,8 @@ constexpr int SettingsLoadBroken = -2;
 // pipe. 0 when the file was read whole; SettingsLoadCut when only its first
 // SettingsSizeLimit bytes were, or SettingsLoadBroken when a read failed
 // part-way: after either SettingsSave refuses until SettingsDiscard (the
-// rest would be lost); else why it did not open, as an errno value
-// (NotPlainFileError of platform/kit/plain_file.h included).
+// rest would be lost); else why it did not open, as an
+// errno value (NotPlainFileError of plain_file.h included).
 int SettingsLoad(const char* fileName);
 const char* SettingsGetString(const char* section, const char* key, const char* defaultText);
 // The value as a C library reads a long of 32 bits with base 0 (0x hex,

@@ -9,8 +9,7 @@
 // Interface: drawing.h (state, pixels, boxes, text, images), windows.h
 // (windows and the key bar), screen_session.h (open, close, keys, waits);
 // beside them image_loading.h (PCX and raw image files), snapshot.h,
-// later_notices.h, kit_allocator.h, command_interpreter.h and plain_file.h
-// (opening the files a user names so that nothing hangs on them).
+// later_notices.h, kit_allocator.h and command_interpreter.h.
 //
 // May call: platform/display (display_service.h, display_choice.h) and
 // platform/port (environment_check.h) for the start-up check.

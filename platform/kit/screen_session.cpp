@@ -14,7 +14,7 @@
 #include "platform/kit/framebuffer.h"
 #include "platform/kit/kit_allocator.h"
 #include "platform/kit/later_notices.h"
-#include "platform/kit/plain_file.h"
+#include "files/plain_file.h"
 #include "platform/kit/snapshot.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/kit/plain_file.h"
+#include "files/plain_file.h"
 
 namespace {
 bool EndsWith(const char* path, const char* ending) {

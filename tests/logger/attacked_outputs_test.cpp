@@ -127,7 +127,8 @@ TEST_P(MetricsTarget, ReplacesOnlyPlainFiles) {
   }
   EXPECT_EQ(r.exitStatus, 5);
   const char* reason = c.standing == Standing::Folder ? "Is a directory" : NotPlain;
-  EXPECT_EQ(r.err, "kalvlog: cannot write the metrics file m.prom: " + std::string(reason) + "\n");
+  EXPECT_EQ(r.err, "kalvlog: cannot write the metrics file m.prom in " + work.dir.path() + ": " +
+                       reason + "\n");
   EXPECT_EQ(after.st_mode, before.st_mode);
   EXPECT_EQ(after.st_rdev, before.st_rdev);
   EXPECT_EQ(after.st_ino, before.st_ino);
@@ -157,7 +158,8 @@ TEST(ClosedOutput, EveryOtherOutputIsWrittenAndTheRunEndsWithFive) {
   ProcessRun r;
   {
     int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
+    // Close-on-exec: no other process the tests start may keep a reader.
+    ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -199,7 +201,7 @@ struct PipeCase {
   const char* program;
   std::string input;
   int exitStatus;
-  std::string message;
+  std::string message;  // DIR stands for the working folder
 };
 
 class NamedPipe : public ::testing::TestWithParam<PipeCase> {
@@ -216,7 +218,10 @@ TEST_P(NamedPipe, IsRefusedAtOnce) {
                  ReadFileBytes(work.dir.file("kalvex.cfg")) + "\r\n[Journal]\r\nFile=p.pbm\r\n");
   ProcessRun r = RunLogger(work, c.args, c.env, false, c.program, c.input);
   EXPECT_EQ(r.exitStatus, c.exitStatus) << r.err;
-  EXPECT_EQ(r.err, c.message);
+  std::string message = c.message;
+  const std::size_t folder = message.find("DIR");
+  if (folder != std::string::npos) message.replace(folder, 3, work.dir.path());
+  EXPECT_EQ(r.err, message);
   EXPECT_LT(r.seconds, 5);
 }
 
@@ -226,12 +231,12 @@ INSTANTIATE_TEST_SUITE_P(
     Files, NamedPipe,
     ::testing::Values(
         PipeCase{"KalvlogJournal", {"--journal", "p.pbm"}, {}, KALVLOG_PROGRAM, "", 5,
-                 "kalvlog: cannot write the journal p.pbm: " + std::string(NotPlain) + "\n"},
+                 "kalvlog: cannot write the journal p.pbm in DIR: " + std::string(NotPlain) + "\n"},
         PipeCase{"KalvexJournal", {}, {}, KALVEX_PROGRAM, "F3\nF10\n", 0,
                  "kalvex: cannot write the journal p.pbm: " + std::string(NotPlain) + "\n"},
         PipeCase{"Credentials", {"--journal", "j.csv", "--mqtt", Mqtt, "--mqtt-credentials", "p.pbm"},
                  {}, KALVLOG_PROGRAM, "", 5,
-                 "kalvlog: MQTT: cannot read the credentials file p.pbm: " + std::string(NotPlain) +
+                 "kalvlog: MQTT: cannot read the credentials file p.pbm in DIR: " + std::string(NotPlain) +
                      "\n"},
         PipeCase{"Snapshot", {"--journal", "j.csv"}, {"PAL_SNAPSHOT=p.pbm"}, KALVLOG_PROGRAM, "", 0,
                  "PAL_SNAPSHOT=p.pbm: the snapshot cannot be written: " + std::string(NotPlain) +

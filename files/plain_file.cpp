@@ -1,4 +1,4 @@
-#include "platform/kit/plain_file.h"
+#include "files/plain_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "settings/replace_file.h"
+#include "files/publish_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/kit/plain_file.h"
+#include "files/plain_file.h"
 
 namespace {
 
@@ -19,6 +19,23 @@ std::string ResolvedTarget(const char* fileName) {
   std::string target = resolved;
   std::free(resolved);
   return target;
+}
+
+// A template for mkstemp in the target's folder, under a short name of its
+// own: a target name of any allowed length still leaves room for it.
+std::string TemporaryBeside(const std::string& target, const char* name) {
+  const std::size_t slash = target.rfind('/');
+  return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + name;
+}
+
+// A name that stands for a device, a pipe or a folder (or a link to one) is
+// no file to replace: the rename would turn /dev/null into a file.
+bool NamesPlainFileOrNothing(const char* fileName) {
+  struct stat target;
+  if (stat(fileName, &target) != 0) return errno == ENOENT;
+  if (S_ISREG(target.st_mode)) return true;
+  errno = S_ISDIR(target.st_mode) ? EISDIR : NotPlainFileError;
+  return false;
 }
 
 // The bytes at the offset, all of them; false with errno set when the file
@@ -93,10 +110,7 @@ bool RewriteInPlace(const std::string& target, const std::string& bytes) {
 // the target cannot be renamed over (mounted on its name).
 bool ReplaceByRename(const std::string& target, const struct stat* old, const std::string& bytes,
                      bool& inPlaceInstead) {
-  const std::size_t slash = target.rfind('/');
-  std::string temporary =
-      (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
-      ".settings-XXXXXX";
+  std::string temporary = TemporaryBeside(target, ".settings-XXXXXX");
   const int fd = mkstemp(temporary.data());
   if (fd < 0) {
     inPlaceInstead = old != nullptr && (errno == EACCES || errno == EPERM);
@@ -128,6 +142,20 @@ bool ReplaceByRename(const std::string& target, const struct stat* old, const st
 }
 
 }  // namespace
+
+bool PublishByRename(const char* fileName, const std::string& bytes, mode_t mode) {
+  if (!NamesPlainFileOrNothing(fileName)) return false;
+  std::string temporary = TemporaryBeside(fileName, ".publish-XXXXXX");
+  const int fd = mkostemp(&temporary[0], O_CLOEXEC);
+  if (fd < 0) return false;
+  bool written = fchmod(fd, mode) == 0 && WriteAllAt(fd, bytes, 0);
+  written = close(fd) == 0 && written;
+  written = written && std::rename(temporary.c_str(), fileName) == 0;
+  const int reason = errno;
+  if (!written) unlink(temporary.c_str());
+  errno = reason;
+  return written;
+}
 
 mode_t NewFilePermissions() {
   const mode_t mask = umask(0);
