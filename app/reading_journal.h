@@ -9,10 +9,12 @@
 constexpr const char* JournalSection = "Journal";
 constexpr const char* JournalFileKey = "File";
 
-// Appends the record's line with one write; a missing file is made with the
-// header "time,name,celsius,kelvin,fahrenheit,status" already in it, so
-// that a run appending at the same moment never lands above the header.
-// False with errno when the line is not in the file.
+// Appends the record's line with one write. A missing or empty file gets
+// the header "time,name,celsius,kelvin,fahrenheit,status" first, once, and
+// a run appending at the same moment never lands above it. Opened as the
+// data file is (regular files and character devices only, never waiting on
+// a named pipe). False with errno when the line is not in the file
+// (FileErrorText in files/plain_file.h gives the text).
 constexpr int JournalLineSize = 1200;  // a line of RecordTexts and the name
 bool AppendJournalLine(const char* fileName, const ReadingRecord& record);
 // kalvex: each temperature reading (ShowTime ModeCelsius) goes to the journal

@@ -6,22 +6,22 @@
 # part's folder against this table before the part compiles, so that a
 # wrong include fails the build. README.md's layout section shows the same
 # arrows.
-set(KALVEX_PARTS base kit display dialog port sensor files settings command_line app logger calibrate)
+set(KALVEX_PARTS files base kit display dialog port sensor settings command_line app logger calibrate)
 
+set(KALVEX_PART_files_DIR files)
+set(KALVEX_PART_files_CALLS)
 set(KALVEX_PART_base_DIR platform/base)
-set(KALVEX_PART_base_CALLS)
+set(KALVEX_PART_base_CALLS files)
 set(KALVEX_PART_kit_DIR platform/kit)
 set(KALVEX_PART_kit_CALLS base)
 set(KALVEX_PART_port_DIR platform/port)
 set(KALVEX_PART_port_CALLS base)
 set(KALVEX_PART_display_DIR platform/display)
-set(KALVEX_PART_display_CALLS kit port base)
+set(KALVEX_PART_display_CALLS kit port base files)
 set(KALVEX_PART_dialog_DIR platform/dialog)
 set(KALVEX_PART_dialog_CALLS display kit base)
 set(KALVEX_PART_sensor_DIR sensor)
 set(KALVEX_PART_sensor_CALLS port base)
-set(KALVEX_PART_files_DIR files)
-set(KALVEX_PART_files_CALLS)
 set(KALVEX_PART_settings_DIR settings)
 set(KALVEX_PART_settings_CALLS files)
 set(KALVEX_PART_command_line_DIR command_line)
