@@ -16,6 +16,11 @@ enum TemperatureUnit { Celsius, Fahrenheit, Kelvin };
 // Only the exact answers "C" and "F" choose a unit; anything else is kelvin.
 TemperatureUnit UnitFromAnswer(const std::string& answer);
 
+// The unit a user likely meant by the answer, though only "C" and "F" choose
+// one: "celsius", "Centigrade", "°C", "fahrenheit", "degF" and the like in
+// any case; Kelvin for anything else.
+TemperatureUnit UnitMeantBy(const std::string& answer);
+
 double ToKelvin(double temperature, TemperatureUnit unit);
 
 // The arithmetic faults that end the calculator before it prints values.
@@ -36,3 +41,7 @@ struct Calibration {
 // Writes "log: SING error" or "log: DOMAIN error" to standard error for each
 // time that has no logarithm.
 Calibration ComputeCalibration(ReferencePoint first, ReferencePoint second);
+
+// For an m of 0 or below, which no thermistor network gives: a line on
+// standard error asking what was likely mixed up.
+void HintAtFallingLaw(double m);
