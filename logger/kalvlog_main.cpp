@@ -11,6 +11,7 @@
 #include "app/settings_file.h"
 #include "app/single_measurement.h"
 #include "command_line/command_line.h"
+#include "logger/calibration_point.h"
 #include "logger/logger_options.h"
 #include "logger/reading_outputs.h"
 #include "logger/sensor_check.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   if (status == ProgramRunsOn) status = ApplyLoggerOptions(options);
   if (status != ProgramRunsOn) return status;
   if (options.check) return RunSensorCheck(stdout);
+  if (options.point) return RunCalibrationPoint(options.pointTemperature, options.pointsFile);
   static ScreenImages images;
   static SettingsValues settings;
   static ReadingTexts texts;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command_line/command_line.h"
+#include "logger/calibration_point.h"
 
 namespace {
 
@@ -22,7 +23,9 @@ enum OptionId {
   Mqtt,
   MqttCafile,
   MqttCredentials,
-  Check
+  Check,
+  Point,
+  Points
 };
 
 const OptionSpec LoggerOptionSpecs[] = {
@@ -36,6 +39,8 @@ const OptionSpec LoggerOptionSpecs[] = {
     {MqttCafile, '\0', "mqtt-cafile", OptionValue::Required},
     {MqttCredentials, '\0', "mqtt-credentials", OptionValue::Required},
     {Check, '\0', "check", OptionValue::None},
+    {Point, '\0', "point", OptionValue::Required},
+    {Points, '\0', "points", OptionValue::Required},
 };
 
 const ProgramInfo Kalvlog = {
@@ -56,12 +61,16 @@ const ProgramInfo Kalvlog = {
     "  --mqtt-credentials FILE user and password on two lines (mode 0600)\n"
     "  --check                 test the sensor and its wiring, print a report and\n"
     "                          end; no reading is written anywhere\n"
+    "  --point TEMPERATURE     the sensor is at TEMPERATURE (25, 25C, 77F, 298.15K):\n"
+    "                          append it and the median of five normalised times to\n"
+    "                          the points file for kalvcal --fit, print it and end\n"
+    "  --points FILE           the points file (default: points.txt)\n"
     "  -h, --help              show this text and end\n"
     "  -V, --version           show the version and end\n"
     "\n"
     "Exit status: 0 done, 1 no display, 2 bad argument or platform variable,\n"
     "3 sensor fault (--check: the sensor does not answer as it should),\n"
-    "4 data file not written, 5 an output above failed.\n"};
+    "4 data file (--point: points file) not written, 5 an output above failed.\n"};
 
 // True when any output option is given.
 bool WantsOutputs(const LoggerOptions& options) {
@@ -119,8 +128,27 @@ int ReadLoggerOptions(int argc, char** argv, LoggerOptions& options) {
       case Check:
         options.check = true;
         break;
+      case Point: {
+        const TemperatureReading reading = ParsePointTemperature(value, &options.pointTemperature);
+        if (reading == TemperatureReading::NotATemperature)
+          return RefuseArgument(Kalvlog, "--point takes a temperature such as 25, 77F or 298.15K",
+                                value);
+        if (reading == TemperatureReading::NotAboveAbsoluteZero)
+          return RefuseArgument(Kalvlog, "a temperature at or below absolute zero", value);
+        options.point = true;
+        break;
+      }
+      case Points:
+        options.pointsFile = value;
+        break;
     }
   }
+  if (options.pointsFile != nullptr && !options.point)
+    return RefuseArgument(Kalvlog, "--points goes with --point", nullptr);
+  // A point goes to the points file alone.
+  if (options.point && (options.check || WantsOutputs(options) || mqttUrl != nullptr))
+    return RefuseArgument(Kalvlog, "--point takes no output option and no --check", nullptr);
+  if (options.point && options.pointsFile == nullptr) options.pointsFile = DefaultPointsFile;
   if (mqttUrl != nullptr) {
     if (!ParseMqttUrl(mqttUrl, options.mqttPlan.target))
       return RefuseArgument(Kalvlog, "not mqtt://HOST[:PORT] or mqtts://HOST[:PORT]", mqttUrl);

@@ -3,7 +3,8 @@
 // journal (reading_outputs.h), a metrics file for node_exporter
 // (textfile.h), an MQTT broker (mqtt_publish.h, libmosquitto opened at run
 // time by mosquitto_library.h); --check reports on the sensor instead
-// (sensor_check.h).
+// (sensor_check.h), and --point takes a calibration point
+// (calibration_point.h).
 //
 // Calls the thermometer's shared parts (app/), the sensor, the settings
 // store, the platform's port and its start-up checks, and the command-line
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "app/reading_record.h"
+#include "calibrate/calibration_points.h"
 #include "logger/mqtt_publish.h"
 
 enum class PrintFormat { None, Text, Json };
@@ -30,6 +32,9 @@ struct LoggerOptions {
   bool mqtt = false;
   MqttPlan mqttPlan;
   bool check = false;  // --check: the sensor's report instead of a reading
+  bool point = false;  // --point: a calibration point instead of a reading
+  PointTemperature pointTemperature;
+  const char* pointsFile = nullptr;  // --points
 };
 
 // ProgramRunsOn, or the status to end with (help, version, a bad argument).
