@@ -1,10 +1,14 @@
 // kalvcal, the calibration calculator: it asks for two reference points (a
 // known temperature and the normalised time kalvex shows for it) and prints
 // the constants m and b of ln t = b + m / T for kalvex.cfg. The answers are
-// read by console_reading.h.
+// read by console_reading.h. With --fit it fits m and b to a file of many
+// points instead (calibration_fit_run.h): the file's lines in
+// calibration_points.h, which kalvlog --point writes, the least squares in
+// calibration_fit.h, the picture in calibration_plot.h.
 //
 // Stands alone: calls only the standard library and libm, no part of the
-// platform; kalvcal_main.cpp calls it.
+// platform; kalvcal_main.cpp and the points file call it. Only --fit's
+// --write and --plot call the settings folder, to write a file whole.
 //
 // This header: m and b from two reference points, and the conversion of the
 // entered temperatures to kelvin.
