@@ -8,7 +8,8 @@
 //
 // Stands alone: calls only the standard library and libm, no part of the
 // platform; kalvcal_main.cpp and the points file call it. Only --fit's
-// --write and --plot call the settings folder, to write a file whole.
+// --write and --plot call the settings store and files/, to write a file
+// whole.
 //
 // This header: m and b from two reference points, and the conversion of the
 // entered temperatures to kelvin.

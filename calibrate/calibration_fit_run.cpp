@@ -15,7 +15,7 @@
 #include "calibrate/calibration_plot.h"
 #include "calibrate/calibration_points.h"
 #include "command_line/command_line.h"
-#include "settings/plain_file.h"
+#include "files/plain_file.h"
 #include "settings/settings_store.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "settings/plain_file.h"
-#include "settings/replace_file.h"
+#include "files/plain_file.h"
+#include "files/publish_file.h"
 
 extern char** environ;
 

@@ -5,9 +5,9 @@
 // gnuplot runs without a shell: its script is a private temporary file that
 // holds the points themselves, and the picture comes back on its standard
 // output, so no name of the user's is ever part of a gnuplot command. The
-// file is written whole or not at all (settings/replace_file.h).
+// file is written whole or not at all (files/publish_file.h).
 //
-// Calls the C library, the settings folder's whole-file writing and
+// Calls the C library, the whole-file writing of files/ and
 // gnuplot on the PATH; kalvcal's fit (calibration_fit_run.h) calls it.
 #pragma once
 #include <string>

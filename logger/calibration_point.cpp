@@ -18,7 +18,7 @@
 #include "platform/port/environment_check.h"
 #include "platform/port/serial_port.h"
 #include "sensor/sensor.h"
-#include "settings/plain_file.h"
+#include "files/plain_file.h"
 #include "settings/settings_store.h"
 
 namespace {

@@ -173,4 +173,23 @@ TEST(CalibrationLoop, PointAppendsInTheUnitGiven) {
   EXPECT_FALSE(FileExists(work.dir.file("s.pbm")));
 }
 
+// Of [Logger], only the device concerns a point: an output key, even one
+// that could not be used, is no reason to refuse it.
+TEST(CalibrationPoint, TakesOnlyTheDeviceFromKalvexCfg) {
+  WorkdirRun work;
+  WriteFileBytes(work.dir.file("kalvex.cfg"),
+                 ReadFileBytes(work.dir.file("kalvex.cfg")) +
+                     "[Logger]\r\nDevice=sim:25\r\nPrint=json\r\n"
+                     "Textfile=no/such/folder/m.prom\r\nName=no name!\r\n");
+  ProcessPlan plan;
+  plan.program = KALVLOG_PROGRAM;
+  plan.args = {"--point", "25"};
+  plan.workDir = work.dir.path();
+  plan.unsetEnv = {"PAL_COM1", "PAL_BATTERY", "CGAGRAPH", "PAL_SNAPSHOT"};
+  const ProcessRun run = RunProcess(plan);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out, "25C 4169.46\n");
+  EXPECT_EQ(run.err, "");
+}
+
 }  // namespace
