@@ -16,6 +16,7 @@
 #include "app/settings_file.h"
 #include "app/single_measurement.h"
 #include "files/plain_file.h"
+#include "logger/calibration_point.h"
 #include "logger/exit_status.h"
 #include "logger/logger_options.h"
 #include "logger/reading_outputs.h"
@@ -115,15 +116,19 @@ int main(int argc, char** argv) {
   int settingsOutcome = 0;
   if (status == ProgramRunsOn) status = EnterWorkFolder(options, &settingsOutcome);
   static SettingsValues settings;
-  if (status == ProgramRunsOn) {
-    TakeSettings(settings);
-    status = TakeLoggerSettings(options, settings);
-  }
+  if (status == ProgramRunsOn) TakeSettings(settings);
+  // A calibration point takes only the device from kalvex.cfg: no output
+  // key, nor a fault in one, concerns it.
+  if (status == ProgramRunsOn && !options.point) status = TakeLoggerSettings(options, settings);
   if (status != ProgramRunsOn) return status;
   ApplyLoggerOptions(options, settings);
   if (options.check) {
     SettingsDiscard();  // the check loads kalvex.cfg itself
     return RunSensorCheck(stdout);
+  }
+  if (options.point) {
+    SettingsDiscard();  // the point loads kalvex.cfg itself
+    return RunCalibrationPoint(options.pointTemperature, options.pointsFile);
   }
   const std::string setupProblem = SetupProblem(settingsOutcome, settings);
   if (!setupProblem.empty()) {
