@@ -14,7 +14,8 @@
 #include "logger/logger_options.h"
 #include "logger/reading_outputs.h"
 #include "logger/sensor_check.h"
-#include "sensor/sensor.h"
+#include "sensor/sensor_reading.h"
+#include "sensor/temperature_conversion.h"
 #include "settings/settings_store.h"
 
 namespace {
@@ -25,9 +26,9 @@ namespace {
 // SensorFaultStatus (sensor_check.h) is also a reading that is no temperature.
 constexpr int DataFileStatus = 4;
 
-void ReportReadingFault(ReadingFault fault, double value) {
+void ReportReadingFault(ReadingFault fault, SensorFault sensorFault, double value) {
   if (fault == ReadingFault::SensorSilent)
-    std::fprintf(stderr, "kalvlog: the sensor did not answer; no line written\n");
+    std::fprintf(stderr, "kalvlog: %s; no line written\n", SensorFaultText(sensorFault));
   if (fault == ReadingFault::ImpossibleTemperature)
     std::fprintf(stderr,
                  "kalvlog: %3.1f degrees Celsius is no possible temperature; check the "
@@ -59,13 +60,12 @@ int main(int argc, char** argv) {
   ShowSeriesPanel(nullptr, "AppointmentBook-Mode");
   ShowMeasuringStarts(images);
 
-  DischargeSensor();
-  bool sensorFault = false;
-  Reading reading = MakeReading(MeasureTemperature(settings.m, settings.b, 0, &sensorFault));
+  const SensorReading sensed = TakeSensorReading(settings.Timing);
+  Reading reading =
+      MakeReading(CelsiusFromNormalisedTime(sensed.normalisedTime, settings.m, settings.b));
   ShowReadingTexts(reading, 0, ReadingRightBesidePanel, texts);
-  DischargeSensor();
   DrawThermometerBar(reading.value, true, false);
-  const ReadingFault fault = FaultOfReading(sensorFault, reading.value, 0);
+  const ReadingFault fault = FaultOfReading(sensed.fault != SensorFault::None, reading.value, 0);
   const ReadingRecord record = RecordReading(reading, fault != ReadingFault::None, options.name);
   ShowReadingFault(fault);
 
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   SettingsDiscard();
   ScreenClose(ScreenGraphicsMode);
   const int outputStatus = WriteReadingOutputs(options, record, journal);
-  ReportReadingFault(fault, reading.value);
+  ReportReadingFault(fault, sensed.fault, reading.value);
   if (fd < 0 || lineLost) std::fprintf(stderr, "kalvlog: %s\n", failure.c_str());
   // A data file that cannot be opened fails every run, whatever the sensor
   // reads: the scheduler learns that first.

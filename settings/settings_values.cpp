@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
+#include <strings.h>
 #include <string>
 
 #include "settings/settings_store.h"
@@ -32,6 +33,18 @@ const char* DecimalEnd(const char* p) {
   return end;
 }
 
+// "clock", in any case and between blanks; anything else counts.
+SensorTiming TimingFromText(const char* text) {
+  if (text == nullptr) return SensorTiming::Count;
+  while (IsSettingsBlank(*text)) ++text;
+  const char* end = text;
+  while (*end != '\0' && !IsSettingsBlank(*end)) ++end;
+  const char* rest = end;
+  while (IsSettingsBlank(*rest)) ++rest;
+  const bool clock = end - text == 5 && strncasecmp(text, "clock", 5) == 0 && *rest == '\0';
+  return clock ? SensorTiming::Clock : SensorTiming::Count;
+}
+
 }  // namespace
 
 void TakeSettings(SettingsValues& values) {
@@ -46,6 +59,7 @@ void TakeSettings(SettingsValues& values) {
   values.ShowTime = SettingsGetInt("Calibration", "ShowTime", 0);
   values.Delay = SettingsGetInt("Series", "Delay", 0);
   std::snprintf(values.DelayText, sizeof values.DelayText, "%d", values.Delay);
+  values.Timing = TimingFromText(SettingsGetString("Physics", "Timing", nullptr));
   values.b = ConvertDecimal(bText);
   values.m = ConvertDecimal(mText);
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "sensor/sensor_reading.h"
+
 struct SettingsValues {
   double b = 0, m = 0;
   int16_t Number = 0;
@@ -11,6 +13,9 @@ struct SettingsValues {
   const char* Filename = nullptr;  // the store's own text, no copy; nullptr when missing
   int16_t ExecuteGnuplot = 0, ShowTime = 0, Delay = 0;
   char DelayText[7] = "";
+  // [Physics] Timing: "clock" times the charge by the clock; absent or any
+  // other value keeps the designed count.
+  SensorTiming Timing = SensorTiming::Count;
 };
 
 // Reads every setting in the fixed order, then converts b and m.

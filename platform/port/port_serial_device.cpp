@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/display/monotonic_clock.h"
 #include "platform/kit/later_notices.h"
 #include "platform/port/port_kind.h"
 #include "platform/port/serial_port.h"
@@ -218,10 +219,15 @@ void CloseDevice(void* port) {
   }
   device.chargedBefore = device.dtrRaised;
 }
+
+double DeviceClock(void*) { return MonotonicMicroseconds(); }
+
+void PassOnDevice(void*, double microseconds) { SleepMicroseconds(microseconds); }
 }  // namespace
 
-const PortKind SerialDevicePort{"serial device", OpenDevice, SetDeviceModemLines, ReadDeviceModemStatus,
-                                CloseDevice};
+const PortKind SerialDevicePort{"serial device",       OpenDevice,  SetDeviceModemLines,
+                                ReadDeviceModemStatus, CloseDevice, DeviceClock,
+                                PassOnDevice};
 
 void AimSerialDevice(SerialDevice& device, const std::string& path) {
   if (device.fd >= 0 && path != device.path) ForgetDescriptor(device);

@@ -52,6 +52,13 @@ int PortModemStatus();
 // Marks the port closed; DTR and RTS keep their state. Nothing with no port open.
 void PortClose();
 
+// The port's clock in microseconds (PortKind's clockMicroseconds): real
+// time for a device and rc:, a count of status reads for sim:. 0 with no
+// port chosen that has one.
+double PortClockMicroseconds();
+// Lets that much of the port's clock pass: sleeps on a real-time port.
+void PortPassMicroseconds(double microseconds);
+
 // How long an open waits for another process's reading to end.
 constexpr int PortLockWaitMs = 10000;
 

@@ -33,6 +33,7 @@ int ReadScriptedModemStatus(void* port) {
   const ScriptedPortPlan& plan = Of(port).plan;
   ScriptedPortRecord& record = Of(port).record;
   ++record.polls;
+  record.clock += 1.0;
   if (plan.dsrHighFromPoll == 0 || record.polls < plan.dsrHighFromPoll) return 0;
   return record.polls == plan.dsrHighFromPoll ? ModemStatusDsr | ModemStatusDeltaDsr
                                               : ModemStatusDsr;
@@ -40,8 +41,13 @@ int ReadScriptedModemStatus(void* port) {
 
 void CloseScripted(void* port) { Of(port).record.open = false; }
 
-const PortKind ScriptedKind{"scripted", OpenScripted, SetScriptedModemLines, ReadScriptedModemStatus,
-                            CloseScripted};
+double ScriptedClock(void* port) { return Of(port).record.clock; }
+
+void PassScripted(void* port, double microseconds) { Of(port).record.clock += microseconds; }
+
+const PortKind ScriptedKind{"scripted",    OpenScripted,  SetScriptedModemLines,
+                            ReadScriptedModemStatus, CloseScripted, ScriptedClock,
+                            PassScripted};
 }  // namespace
 
 void UseScriptedPort(const ScriptedPortPlan& newPlan) {

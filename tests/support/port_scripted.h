@@ -14,6 +14,7 @@ struct ScriptedPortRecord {
   bool rtsHigh = false;
   long opens = 0;
   long polls = 0;  // status reads since the last open
+  double clock = 0;  // the port's clock: one microsecond a status read, plus what passed
 };
 
 // Puts the scripted port behind COM1, with a fresh record, until the port
