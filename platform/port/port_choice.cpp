@@ -133,6 +133,14 @@ bool ParsePortVariable(const char* value, PortChoice* choice) {
   return true;
 }
 
+std::string PortDriverName() {
+  PortChoice choice;
+  if (!ParsePortVariable(std::getenv(PortVariable), &choice) ||
+      choice.kind != PortChoice::Kind::SerialDevice)
+    return "";
+  return SerialDeviceDriver(choice.devicePath);
+}
+
 Com1Port ChosenPort() {
   if (!Choice().chosen) ChoosePortFromVariable();
   return Choice().com1;

@@ -36,6 +36,10 @@ struct Com1Port {
 bool ChoosePortFromVariable();
 // The port chosen for this run, choosing it now if nothing chose it yet.
 Com1Port ChosenPort();
+// The Linux driver of the serial device PAL_COM1 names, as sysfs gives it
+// (/sys/class/tty/NAME/device/driver): "serial8250", "ftdi_sio", ... "" for
+// a simulated port or where Linux names none.
+std::string PortDriverName();
 // The hook for a test's own port: puts that kind and record behind COM1
 // until a port is chosen again. The record stays the caller's and must
 // outlive it.

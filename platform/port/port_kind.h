@@ -49,6 +49,8 @@ struct SerialDevice {
   int lineStates = 0;        // at the previous read, in the status byte's layout
 };
 extern const PortKind SerialDevicePort;  // port: a SerialDevice
+// The device's driver as sysfs names it, "" where it names none.
+std::string SerialDeviceDriver(const std::string& path);
 // Points the device at the path; a descriptor held for another path is closed.
 void AimSerialDevice(SerialDevice& device, const std::string& path);
 

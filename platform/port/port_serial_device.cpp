@@ -17,7 +17,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -31,6 +33,19 @@ const int ModemStatusCts = 0x10, ModemStatusRi = 0x40, ModemStatusDcd = 0x80;
 const int ModemStatusDeltaCts = 0x01, ModemStatusTrailingRi = 0x04, ModemStatusDeltaDcd = 0x08;
 const int UartKindUnknown = 4;  // reported as a 16550A, the usual kind
 const int LockPollMs = 20;      // between tries for another process's lock
+
+std::string LastComponent(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The last component of where a symbolic link points, "" when it is none.
+std::string LinkTargetName(const std::string& link) {
+  char target[PATH_MAX];
+  const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+  if (length <= 0) return "";
+  return LastComponent(std::string(target, static_cast<size_t>(length)));
+}
 
 // The line states in the modem status byte's layout, or -1 when the
 // descriptor is no serial port (a pty, /dev/null) or the device went away.
@@ -228,6 +243,14 @@ void PassOnDevice(void*, double microseconds) { SleepMicroseconds(microseconds);
 const PortKind SerialDevicePort{"serial device",       OpenDevice,  SetDeviceModemLines,
                                 ReadDeviceModemStatus, CloseDevice, DeviceClock,
                                 PassOnDevice};
+
+std::string SerialDeviceDriver(const std::string& path) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return "";
+  const std::string name = LastComponent(resolved);
+  std::free(resolved);
+  return LinkTargetName("/sys/class/tty/" + name + "/device/driver");
+}
 
 void AimSerialDevice(SerialDevice& device, const std::string& path) {
   if (device.fd >= 0 && path != device.path) ForgetDescriptor(device);
