@@ -61,6 +61,9 @@ int main(int argc, char** argv) {
   ShowMeasuringStarts(images);
 
   const SensorReading sensed = TakeSensorReading(settings.Timing);
+  // A signal that ended the wait for the port's lock ends the program here,
+  // before anything is written.
+  PauseMs(0);
   Reading reading =
       MakeReading(CelsiusFromNormalisedTime(sensed.normalisedTime, settings.m, settings.b));
   ShowReadingTexts(reading, 0, ReadingRightBesidePanel, texts);

@@ -41,6 +41,7 @@ struct SerialDevice {
   std::string problemTold;   // the last problem kept for stderr, so it is told once
   bool locked = false;       // this process holds the device's lock
   bool lockGivenUp = false;  // the last wait for the lock ran out
+  long releasedAtMs = 0;     // when this process last gave the lock back
   bool dtrLowered = false;   // what the current opening did to DTR
   bool dtrRaised = false;
   bool chargedBefore = false;  // the previous opening raised DTR

@@ -16,13 +16,14 @@
 // The device lock: while a reading runs, a serial device is locked against
 // other processes with flock on its descriptor. The sensor's steps open and
 // close the port around each phase, so the device kind takes the lock at an
-// open (waiting up to PortLockWaitMs for another process's reading, then the
-// open fails as "in use") and gives it back at the close, except after an
-// opening that only drove DTR low and did not follow a charge: that is the
-// discharge that begins a reading, and the lock is kept to the end of the
-// charge that follows. The discharge after a charge ends the reading, so the
-// lock is free between readings and an idle program never holds it.
-// Simulated ports need no lock.
+// open (waiting in the kernel while another process's reading goes on, up
+// to PortLockWaitMs in which its lines do not move, then the open fails as
+// "in use"; an ending signal ends the wait too) and gives it back at the
+// close, except after the discharge that begins a reading and after a
+// charge: the discharge after a charge ends the reading, so the lock is free
+// between readings (for PortLockGapMs at least, before the same process
+// takes it again) and an idle program never holds it. Simulated ports need
+// no lock.
 //
 // Interface: this file, battery.h, environment_check.h; port_choice.h and
 // port_kind.h for the tests' ports.
@@ -59,8 +60,12 @@ double PortClockMicroseconds();
 // Lets that much of the port's clock pass: sleeps on a real-time port.
 void PortPassMicroseconds(double microseconds);
 
-// How long an open waits for another process's reading to end.
+// How long an open waits for another process's reading to end while the
+// holder moves none of the port's lines.
 constexpr int PortLockWaitMs = 10000;
+// How long the lock stays free between two readings of one process, so
+// that a process waiting for it gets it.
+constexpr int PortLockGapMs = 5;
 
 // Why the last PortOpen left COM1 closed, for the user: the device's name,
 // the reason in a few words ("no such device", "in use by another

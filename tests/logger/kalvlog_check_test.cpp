@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/pseudo_terminal.h"
 #include "tests/support/workdir_run.h"
 
 namespace {
@@ -61,11 +62,10 @@ class KalvlogCheck : public testing::TestWithParam<CheckCase> {
     const std::string port = GetParam().port;
     if (port == "missing") return work.dir.file("ttyUSB7");
     if (port != "pty") return port;
-    master = posix_openpt(O_RDWR | O_NOCTTY);
+    std::string slave;
+    master = OpenPseudoTerminal(&slave);
     EXPECT_GE(master, 0);
-    EXPECT_EQ(grantpt(master), 0);
-    EXPECT_EQ(unlockpt(master), 0);
-    return ptsname(master);
+    return slave;
   }
   std::string Listing() const {
     std::string names;
