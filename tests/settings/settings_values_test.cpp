@@ -25,6 +25,31 @@ TEST_F(SettingsFileTest, EmptyStoreGivesEveryDefault) {
   EXPECT_EQ(values.ShowTime, 0);
   EXPECT_EQ(values.Delay, 0);
   EXPECT_STREQ(values.DelayText, "0");
+  EXPECT_EQ(values.Timing, SensorTiming::Count);
+}
+
+// [Physics] Timing: "clock" in any case and between blanks times the charge;
+// anything else, and a key elsewhere, keeps the count.
+TEST_F(SettingsFileTest, TimingIsTheClockOnlyWhenItSaysSo) {
+  const struct {
+    const char* file;
+    SensorTiming timing;
+  } cases[] = {
+      {"[Physics]\nTiming=clock\n", SensorTiming::Clock},
+      {"[Physics]\nTiming = CLOCK \n", SensorTiming::Clock},
+      {"[Physics]\nTiming=count\n", SensorTiming::Count},
+      {"[Physics]\nTiming=clocks\n", SensorTiming::Count},
+      {"[Physics]\nTiming=clock now\n", SensorTiming::Count},
+      {"[Physics]\nTiming=\n", SensorTiming::Count},
+      {"[Series]\nTiming=clock\n", SensorTiming::Count},
+  };
+  for (const auto& c : cases) {
+    SettingsDiscard();
+    Load(c.file);
+    SettingsValues values;
+    TakeSettings(values);
+    EXPECT_EQ(values.Timing, c.timing) << c.file;
+  }
 }
 
 TEST_F(SettingsFileTest, EverySettingComesFromItsSection) {
