@@ -87,6 +87,14 @@ TEST(ReadingOfSimulatedNetwork, ClockTimingOnSimTwentyShowsTwentyPointZero) {
   EXPECT_STREQ(shown, "20.0");
 }
 
+TEST(ReadingOfAPortThatDoesNotOpen, IsThatFaultInBothTimings) {
+  for (SensorTiming timing : {SensorTiming::Count, SensorTiming::Clock}) {
+    UseScriptedPort({false, 0});
+    EXPECT_EQ(TakeSensorReading(timing).fault, SensorFault::PortNotOpened);
+  }
+  ChoosePortFromVariable();
+}
+
 struct StallCase {
   const char* name;
   double startStall, edgeStall;
