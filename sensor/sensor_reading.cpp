@@ -11,7 +11,7 @@
 namespace {
 
 // A start or edge that took longer than this many of the charge's own
-// status reads had the process off the CPU there.
+// status reads (an edge spans two) had the process off the CPU there.
 constexpr double TrustedBracketReads = 4.0;
 // A busy loop at real-time priority never runs longer than this: a long
 // charge on a single core would starve the machine.
@@ -31,32 +31,38 @@ TimedCharge TimeOneCharge() {
   const double beforeRaise = PortClockMicroseconds();
   PortSetModemLine(ModemLineDtr, 1);
   const double afterRaise = PortClockMicroseconds();
-  double lastLow = afterRaise, firstHigh = -1;
+  // A read samples DSR somewhere between the stamps around it, so the edge
+  // lies between the start of the last read that saw DSR low and the end
+  // of the first that saw it high: preemption within either read widens
+  // that bracket too.
+  double lastLowStart = afterRaise, lastLowEnd = afterRaise, firstHigh = -1;
   long polls = 0;
   for (;;) {
+    const double start = PortClockMicroseconds();
     const int status = PortModemStatus();
-    const double now = PortClockMicroseconds();
+    const double end = PortClockMicroseconds();
     ++polls;
     if ((status & ModemStatusDsr) == ModemStatusDsr) {
-      firstHigh = now;
+      firstHigh = end;
       break;
     }
-    lastLow = now;
-    if (now - afterRaise > PriorityLimitMicroseconds) DropChargePriority();
-    if (now - afterRaise > ChargeLimitMicroseconds) break;
+    lastLowStart = start;
+    lastLowEnd = end;
+    if (end - afterRaise > PriorityLimitMicroseconds) DropChargePriority();
+    if (end - afterRaise > ChargeLimitMicroseconds) break;
   }
   PortSetModemLine(ModemLineDtr, 0);
   DropChargePriority();
   if (firstHigh < 0) {
     charge.fault = SensorFault::DsrNeverRose;
-    charge.microseconds = lastLow - afterRaise;
+    charge.microseconds = lastLowEnd - afterRaise;
     return charge;
   }
   if (polls == 1) charge.fault = SensorFault::DsrAlreadyHigh;
-  charge.microseconds = (lastLow + firstHigh) / 2 - (beforeRaise + afterRaise) / 2;
+  charge.microseconds = (lastLowStart + firstHigh) / 2 - (beforeRaise + afterRaise) / 2;
   charge.readMicroseconds = (firstHigh - afterRaise) / static_cast<double>(polls);
   const double bound = TrustedBracketReads * charge.readMicroseconds;
-  charge.trusted = afterRaise - beforeRaise <= bound && firstHigh - lastLow <= bound;
+  charge.trusted = afterRaise - beforeRaise <= bound && firstHigh - lastLowStart <= bound;
   return charge;
 }
 

@@ -127,10 +127,11 @@ TEST_P(StalledCharges, AreNotTrustedAndTooManyAreAFault) {
   EXPECT_EQ(reading.untrustedCharges, c.untrusted);
   if (c.fault == SensorFault::None) {
     EXPECT_EQ(reading.charges, TrustedChargesWanted + c.untrusted);
-    // The edge lies between the 999th read (low) and the 1000th (high);
-    // a trusted stall widens a bracket by its length at most.
+    // The edge lies between the start of the 999th read (low) and the end
+    // of the 1000th (high); a trusted stall widens a bracket by its length
+    // at most.
     const double widened = c.untrusted == 0 ? c.startStall + c.edgeStall : 0.0;
-    EXPECT_NEAR(reading.chargeMicroseconds, 999.5, widened);
+    EXPECT_NEAR(reading.chargeMicroseconds, 999.0, widened);
   } else {
     EXPECT_EQ(reading.charges, ChargeTries);
     EXPECT_STREQ(SensorFaultText(reading.fault), "the machine is too busy to time the sensor");
@@ -140,7 +141,7 @@ TEST_P(StalledCharges, AreNotTrustedAndTooManyAreAFault) {
 INSTANTIATE_TEST_SUITE_P(
     Stalls, StalledCharges,
     testing::Values(StallCase{"none", 0, 0, 0, 0, SensorFault::None},
-                    StallCase{"within four reads", 3, 3, 1000, 0, SensorFault::None},
+                    StallCase{"within four reads", 3, 1, 1000, 0, SensorFault::None},
                     StallCase{"start", 50, 0, 2, 2, SensorFault::None},
                     StallCase{"edge", 0, 50, 4, 4, SensorFault::None},
                     StallCase{"every start", 50, 0, 1000, ChargeTries, SensorFault::TooBusy},
