@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "settings/plain_file.h"
+#include "files/plain_file.h"
 
 bool DataValueFor(const Reading& reading, int16_t dimension, double* value) {
   switch (dimension) {

@@ -12,7 +12,7 @@ bool DataValueFor(const Reading& reading, int16_t dimension, double* value);
 // Opened emptied (a series) or as it is (the logger), always appending.
 // Only a regular file or a character device is taken, and nothing waits on
 // a named pipe. -1 when it cannot be opened or there is no name, with errno
-// telling why (FileErrorText in settings/plain_file.h gives the text).
+// telling why (FileErrorText in files/plain_file.h gives the text).
 int OpenDataFile(const char* fileName, bool append);
 // "%i %3.1f \r\n" and "%3.1f \r\n".
 void FormatSeriesLine(char* line, int size, int counter, double value);

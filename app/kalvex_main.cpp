@@ -19,7 +19,8 @@ const ProgramInfo Program = {
     "  -V, --version  show the version and end\n"
     "\n"
     "Environment: CGAGRAPH (window, terminal, headless), PAL_COM1 (a serial\n"
-    "device or sim:T), PAL_BATTERY, PAL_SNAPSHOT; see kalvex(1).\n"};
+    "device or sim:T; else [Logger] Device= of kalvex.cfg), PAL_BATTERY,\n"
+    "PAL_SNAPSHOT; see kalvex(1).\n"};
 
 }  // namespace
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   state.images.ProgramIcon = LoadImageFile("kalvex.icn");
   DrawStartScreen(state.images);
   LoadSettingsFile();
+  UseDeviceSetting();
   TakeSettings(state.settings);
   ShowMissingFiles();
   RunKeyLoop(state);

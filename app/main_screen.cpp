@@ -19,15 +19,6 @@ const char* const BatteryImageFile = "batt.kvx";
 const int DetailColumns = (DetailRight - StatusX) / 8;  // FontSmall's cells
 bool detailShown = false;
 
-// Where the sample working folder was installed: under this build's install
-// prefix, or under /usr when the Debian package (always built for /usr)
-// put it there.
-std::string SampleWorkdir() {
-  for (const char* folder : {KALVEX_SAMPLE_WORKDIR, "/usr/share/kalvex/workdir"})
-    if (access(folder, F_OK) == 0) return folder;
-  return KALVEX_SAMPLE_WORKDIR;
-}
-
 const char* const MainKeyLabels[10] = {nullptr,  nullptr, "Now",   "Series", nullptr,
                                        nullptr,  "Config", nullptr, "About",  "Quit"};
 
@@ -55,6 +46,13 @@ void ShowStatusWithDetail(const char* text, std::string detail) {
 }
 
 }  // namespace
+
+std::string SampleWorkdir() {
+  for (const char* folder : {KALVEX_SAMPLE_WORKDIR, "/usr/share/kalvex/workdir"})
+    if (access(folder, F_OK) == 0) return folder;
+  return KALVEX_SAMPLE_WORKDIR;
+}
+
 
 void OpenScreenOrFail() {
   if (ScreenOpen(ScreenGraphicsMode) == 0) FailAndExit("Init failed - CGAGRAPH not loaded ?", 1);

@@ -3,6 +3,8 @@
 // thermometer picture with its column, the status line under the reading,
 // the series panel right of the reading, and the key bar.
 #pragma once
+#include <string>
+
 #include "app/app_state.h"
 
 // The reading area: its label, then the value, kelvin and Fahrenheit lines.
@@ -78,6 +80,10 @@ void ShowReadingFault(ReadingFault fault);
 // folder, says so on the status line and on stderr (once the display is
 // given back), with the path of the sample working folder.
 void ShowMissingFiles();
+// Where the sample working folder was installed: under this build's install
+// prefix, or under /usr when the Debian package (always built for /usr)
+// put it there.
+std::string SampleWorkdir();
 
 // "measuring a series...", then the two lines below it; a null countLine
 // leaves its line empty.

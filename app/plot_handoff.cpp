@@ -6,8 +6,8 @@
 #include "app/main_screen.h"
 #include "platform/kit/command_interpreter.h"
 #include "platform/kit/later_notices.h"
-#include "settings/plain_file.h"
-#include "settings/replace_file.h"
+#include "files/plain_file.h"
+#include "files/publish_file.h"
 
 namespace {
 

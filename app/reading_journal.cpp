@@ -1,7 +1,6 @@
 #include "app/reading_journal.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,8 +9,9 @@
 #include <string>
 
 #include "app/data_file.h"
+#include "app/settings_file.h"
+#include "files/publish_file.h"
 #include "platform/kit/later_notices.h"
-#include "settings/replace_file.h"
 #include "settings/settings_store.h"
 
 namespace {
@@ -25,27 +25,11 @@ void FormatJournalLine(const ReadingRecord& record, char* line, int size) {
                 texts.celsius, texts.kelvin, texts.fahrenheit, record.fault ? "fault" : "ok");
 }
 
-// The file appears under its name with the header in it, or not at all:
-// written under a temporary name and linked, which fails if another run
-// made the file first. True when the file exists afterwards.
-bool CreateWithHeader(const char* fileName) {
-  std::string temporary = std::string(fileName) + ".XXXXXX";
-  int fd = mkostemp(&temporary[0], O_CLOEXEC);
-  if (fd < 0) return false;
-  bool made = fchmod(fd, NewFilePermissions()) == 0 && WriteDataLine(fd, JournalHeader);
-  made = close(fd) == 0 && made;
-  made = made && (link(temporary.c_str(), fileName) == 0 || errno == EEXIST);
-  int reason = errno;
-  unlink(temporary.c_str());
-  errno = reason;
-  return made;
-}
-
 }  // namespace
 
 bool AppendJournalLine(const char* fileName, const ReadingRecord& record) {
   int fd = open(fileName, O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT && CreateWithHeader(fileName))
+  if (fd < 0 && errno == ENOENT && PublishByLink(fileName, JournalHeader))
     fd = open(fileName, O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) return false;
   char line[1200];
@@ -58,10 +42,10 @@ bool AppendJournalLine(const char* fileName, const ReadingRecord& record) {
 }
 
 void JournalReading(const Reading& reading, bool fault, int mode) {
-  const char* fileName = SettingsGetString("Journal", "File", nullptr);
+  const char* fileName = SettingsGetString(JournalSection, JournalFileKey, nullptr);
   if (mode != 0 || fileName == nullptr || *fileName == '\0') return;
   static char name[SensorNameSize] = "";
-  if (name[0] == '\0') HostShortName(name, sizeof name);
+  if (name[0] == '\0') SensorNameSetting(name, sizeof name);
   if (AppendJournalLine(fileName, RecordReading(reading, fault, name))) return;
   char notice[600];
   std::snprintf(notice, sizeof notice, "kalvex: cannot write the journal %.400s: %s", fileName,

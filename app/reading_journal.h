@@ -4,12 +4,16 @@
 #pragma once
 #include "app/reading_record.h"
 
+// [Journal] File=: the journal of kalvex and, without --journal, of kalvlog.
+constexpr const char* JournalSection = "Journal";
+constexpr const char* JournalFileKey = "File";
+
 // Appends the record's line with one write; a missing file is made with the
 // header "time,name,celsius,kelvin,fahrenheit,status" already in it, so
 // that a run appending at the same moment never lands above the header.
 // False with errno when the line is not in the file.
 bool AppendJournalLine(const char* fileName, const ReadingRecord& record);
 // kalvex: each temperature reading (mode 0) goes to the journal that the
-// loaded settings name, under the host's short name. A failure is told on
+// loaded settings name, under [Logger] Name= or the host's short name. A failure is told on
 // stderr once the display is given back.
 void JournalReading(const Reading& reading, bool fault, int mode);

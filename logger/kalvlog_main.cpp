@@ -1,8 +1,13 @@
 // kalvlog: one reading per start, appended to the data file; for a
-// scheduler, so it reads no key and waits for nothing. Its options send the
-// same reading further once the screen is closed.
+// scheduler, so it reads no key and waits for nothing. Reads as: options,
+// one reading, its record, the data file and each output in turn, the
+// status (exit_status.h).
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/data_file.h"
@@ -10,21 +15,52 @@
 #include "app/reading_record.h"
 #include "app/settings_file.h"
 #include "app/single_measurement.h"
-#include "command_line/command_line.h"
+#include "files/plain_file.h"
+#include "logger/exit_status.h"
 #include "logger/logger_options.h"
 #include "logger/reading_outputs.h"
 #include "logger/sensor_check.h"
+#include "platform/display/display_choice.h"
+#include "platform/kit/later_notices.h"
 #include "sensor/sensor_reading.h"
 #include "sensor/temperature_conversion.h"
 #include "settings/settings_store.h"
 
 namespace {
 
-// A scheduler sees these; the reasons go to stderr once the screen is back.
-// A data file that cannot be opened outranks a fault (it fails every run),
-// a fault outranks a lost data-file line, which outranks a failed output.
-// SensorFaultStatus (sensor_check.h) is also a reading that is no temperature.
-constexpr int DataFileStatus = 4;
+// A setting that is blank counts as missing: it would read as 0.
+bool HasSetting(const char* section, const char* key) {
+  const char* value = SettingsGetString(section, key, nullptr);
+  if (value == nullptr) return false;
+  while (IsSettingsBlank(*value)) ++value;
+  return *value != '\0';
+}
+
+// Why this folder cannot make a temperature, or "": a reading with m and b
+// of 0 would be told as a sensor fault, which it is not.
+std::string SetupProblem(int settingsOutcome) {
+  char folder[4096] = ".";
+  if (getcwd(folder, sizeof folder) == nullptr) folder[1] = '\0';
+  if (access(SettingsFileName, F_OK) != 0)
+    return std::string("no kalvex.cfg in ") + folder + ": copy the sample working folder " +
+           SampleWorkdir() +
+           " there and set m and b of [Physics] from a calibration (kalvcal(1)); nothing logged";
+  if (settingsOutcome > 0)
+    return std::string("cannot read kalvex.cfg in ") + folder + ": " +
+           FileErrorText(settingsOutcome) + "; nothing logged";
+  if (!HasSetting("Physics", "m") || !HasSetting("Physics", "b"))
+    return std::string("kalvex.cfg in ") + folder +
+           " has no calibration: m and b of [Physics] are missing (kalvcal(1) finds "
+           "them); nothing logged";
+  return "";
+}
+
+// The pictures are only worth a complaint where someone sees them.
+bool ScreenIsSeen() {
+  const DisplayService* service = StartChosenDisplayService();
+  return service == nullptr || std::strcmp(service->name, "headless") != 0 ||
+         std::getenv("PAL_SNAPSHOT") != nullptr;
+}
 
 void ReportReadingFault(ReadingFault fault, SensorFault sensorFault, double value) {
   if (fault == ReadingFault::SensorSilent)
@@ -36,66 +72,98 @@ void ReportReadingFault(ReadingFault fault, SensorFault sensorFault, double valu
                  value);
 }
 
+// The one reading, on the screen as kalvex shows it: the sensor's reading
+// step, its texts and the thermometer bar drawn. A signal that ended the
+// wait for the port's lock ends the program here, before anything is
+// written.
+ReadingFault TakeReading(const SettingsValues& settings, const ScreenImages& images,
+                         Reading& reading, SensorFault* sensorFault) {
+  static ReadingTexts texts;
+  ShowSeriesPanel(nullptr, "AppointmentBook-Mode");
+  ShowMeasuringStarts(images);
+  const SensorReading sensed = TakeSensorReading(settings.Timing);
+  PauseMs(0);
+  *sensorFault = sensed.fault;
+  reading = MakeReading(CelsiusFromNormalisedTime(sensed.normalisedTime, settings.m, settings.b));
+  ShowReadingTexts(reading, 0, ReadingRightBesidePanel, texts);
+  DrawThermometerBar(reading.value, true, false);
+  const ReadingFault fault = FaultOfReading(sensed.fault != SensorFault::None, reading.value, 0);
+  ShowReadingFault(fault);
+  return fault;
+}
+
+// The data file's line for a temperature, in the unit of Dimension.
+struct DataFileOutcome {
+  bool opened = false, lineLost = false;
+  int error = 0;  // the reason, told once the screen is back
+};
+
+DataFileOutcome AppendDataLine(int fd, int openError, const SettingsValues& settings,
+                               const Reading& reading, ReadingFault fault) {
+  DataFileOutcome outcome;
+  outcome.opened = fd >= 0;
+  outcome.error = openError;
+  double value;
+  if (fd >= 0 && fault == ReadingFault::None && DataValueFor(reading, settings.Dimension, &value)) {
+    char line[400];
+    FormatLoggerLine(line, sizeof line, value);
+    outcome.lineLost = !WriteDataLine(fd, line);
+    if (outcome.lineLost) outcome.error = errno;
+  }
+  if (fd >= 0 && !CloseDataFile(fd)) {
+    outcome.lineLost = true;
+    outcome.error = errno;
+  }
+  return outcome;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   static LoggerOptions options;
   int status = ReadLoggerOptions(argc, argv, options);
-  if (status == ProgramRunsOn) status = ApplyLoggerOptions(options);
+  int settingsOutcome = 0;
+  if (status == ProgramRunsOn) status = EnterWorkFolder(options, &settingsOutcome);
+  if (status == ProgramRunsOn) status = TakeLoggerSettings(options);
   if (status != ProgramRunsOn) return status;
-  if (options.check) return RunSensorCheck(stdout);
+  ApplyLoggerOptions(options);
+  if (options.check) {
+    SettingsDiscard();  // the check loads kalvex.cfg itself
+    return RunSensorCheck(stdout);
+  }
+  const std::string setupProblem = SetupProblem(settingsOutcome);
+  if (!setupProblem.empty()) {
+    WriteKeptNotices();
+    std::fprintf(stderr, "kalvlog: %s\n", setupProblem.c_str());
+    return SetupErrorStatus;
+  }
   static ScreenImages images;
   static SettingsValues settings;
-  static ReadingTexts texts;
 
   OpenScreenOrFail();
   LoadScreenImages(images);
   DrawStartScreen(images);
-  LoadSettingsFile();
   TakeSettings(settings);
-  ShowMissingFiles();
-  int fd = OpenDataFile(settings.Filename, true);
-  int fileError = fd < 0 ? errno : 0;  // the reason, told once the screen is back
+  if (ScreenIsSeen()) ShowMissingFiles();
+  const int fd = OpenDataFile(settings.Filename, true);
+  const int openError = fd < 0 ? errno : 0;
 
-  ShowSeriesPanel(nullptr, "AppointmentBook-Mode");
-  ShowMeasuringStarts(images);
-
-  const SensorReading sensed = TakeSensorReading(settings.Timing);
-  // A signal that ended the wait for the port's lock ends the program here,
-  // before anything is written.
-  PauseMs(0);
-  Reading reading =
-      MakeReading(CelsiusFromNormalisedTime(sensed.normalisedTime, settings.m, settings.b));
-  ShowReadingTexts(reading, 0, ReadingRightBesidePanel, texts);
-  DrawThermometerBar(reading.value, true, false);
-  const ReadingFault fault = FaultOfReading(sensed.fault != SensorFault::None, reading.value, 0);
+  Reading reading;
+  SensorFault sensorFault = SensorFault::None;
+  const ReadingFault fault = TakeReading(settings, images, reading, &sensorFault);
   const ReadingRecord record = RecordReading(reading, fault != ReadingFault::None, options.name);
-  ShowReadingFault(fault);
+  const DataFileOutcome dataFile = AppendDataLine(fd, openError, settings, reading, fault);
 
-  bool lineLost = false;
-  double value;
-  if (fault == ReadingFault::None && DataValueFor(reading, settings.Dimension, &value)) {
-    char line[400];
-    FormatLoggerLine(line, sizeof line, value);
-    lineLost = !WriteDataLine(fd, line);
-    if (lineLost) fileError = errno;
-  }
-  if (fd >= 0 && !CloseDataFile(fd)) {
-    lineLost = true;
-    fileError = errno;
-  }
-
-  const std::string failure = DataFileFailure(settings.Filename, fileError);
-  const std::string journal = LoggerJournal(options);
+  const std::string failure = DataFileFailure(settings.Filename, dataFile.error);
   SettingsDiscard();
   ScreenClose(ScreenGraphicsMode);
-  const int outputStatus = WriteReadingOutputs(options, record, journal);
-  ReportReadingFault(fault, sensed.fault, reading.value);
-  if (fd < 0 || lineLost) std::fprintf(stderr, "kalvlog: %s\n", failure.c_str());
+  const int outputStatus = WriteReadingOutputs(options, record);
+  ReportReadingFault(fault, sensorFault, reading.value);
+  if (!dataFile.opened || dataFile.lineLost) std::fprintf(stderr, "kalvlog: %s\n", failure.c_str());
   // A data file that cannot be opened fails every run, whatever the sensor
   // reads: the scheduler learns that first.
-  if (fd < 0) return DataFileStatus;
+  if (!dataFile.opened) return DataFileStatus;
   if (fault != ReadingFault::None) return SensorFaultStatus;
-  if (lineLost) return DataFileStatus;
+  if (dataFile.lineLost) return DataFileStatus;
   return outputStatus;
 }

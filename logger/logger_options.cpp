@@ -8,138 +8,189 @@
 #include <cstring>
 #include <vector>
 
-#include "command_line/command_line.h"
+#include "app/settings_file.h"
+#include "logger/exit_status.h"
+#include "logger/reading_outputs.h"
+#include "platform/port/port_choice.h"
+#include "settings/settings_store.h"
 
 namespace {
 
-enum OptionId {
-  WorkDir,
-  Device,
-  Name,
-  Print,
-  Journal,
-  Textfile,
-  Mqtt,
-  MqttCafile,
-  MqttCredentials,
-  Check
-};
+bool TakeWorkDir(LoggerOptions& options, const char* value, std::string&) {
+  options.workDir = value;
+  return true;
+}
 
-const OptionSpec LoggerOptionSpecs[] = {
-    {WorkDir, 'C', nullptr, OptionValue::Required},
-    {Device, 'd', nullptr, OptionValue::Required},
-    {Name, '\0', "name", OptionValue::Required},
-    {Print, '\0', "print", OptionValue::Optional},
-    {Journal, '\0', "journal", OptionValue::Required},
-    {Textfile, '\0', "textfile", OptionValue::Required},
-    {Mqtt, '\0', "mqtt", OptionValue::Required},
-    {MqttCafile, '\0', "mqtt-cafile", OptionValue::Required},
-    {MqttCredentials, '\0', "mqtt-credentials", OptionValue::Required},
-    {Check, '\0', "check", OptionValue::None},
-};
+// Only from the command line: Device= is read by UseDeviceSetting.
+bool TakeDevice(LoggerOptions& options, const char* value, std::string&) {
+  options.device = value;
+  options.deviceGiven = true;
+  return true;
+}
 
-const ProgramInfo Kalvlog = {
-    "kalvlog",
-    "Usage: kalvlog [OPTION]...\n"
-    "Takes one temperature reading, shows it, appends it to the data file that\n"
-    "kalvex.cfg names, and ends. Without options it does only that.\n"
-    "\n"
-    "  -C DIR                  work in DIR (kalvex.cfg, images, data file)\n"
-    "  -d DEVICE               the sensor's serial device, in place of PAL_COM1\n"
-    "  --name NAME             the sensor's name in the outputs below\n"
-    "                          (letters, digits, _ and -; default: the host's short name)\n"
-    "  --print[=text|json]     print the reading on standard output\n"
-    "  --journal FILE          append a CSV line to FILE (over [Journal] File=)\n"
-    "  --textfile FILE         write FILE for node_exporter's textfile collector\n"
-    "  --mqtt URL              publish to mqtt://HOST[:PORT] or mqtts://HOST[:PORT]\n"
-    "  --mqtt-cafile FILE      trust the broker certificates that FILE signs\n"
-    "  --mqtt-credentials FILE user and password on two lines (mode 0600)\n"
+bool TakeName(LoggerOptions& options, const char* value, std::string& why) {
+  if (!SensorNameIsValid(value)) {
+    why = "a name is 1 to 64 letters, digits, _ or -";
+    return false;
+  }
+  std::snprintf(options.name, sizeof options.name, "%s", value);
+  return true;
+}
+
+bool TakeCheck(LoggerOptions& options, const char*, std::string&) {
+  options.check = true;
+  return true;
+}
+
+// The options that are no output; Device= is read by UseDeviceSetting,
+// which kalvex shares.
+const LoggerOption GeneralOptions[] = {
+    {'C', nullptr, OptionValue::Required, nullptr, nullptr,
+     "  -C DIR                  work in DIR (kalvex.cfg, images, data file); relative\n"
+     "                          names, given here or in kalvex.cfg, are taken in DIR\n",
+     TakeWorkDir},
+    {'d', nullptr, OptionValue::Required, nullptr, nullptr,
+     "  -d DEVICE               the sensor's serial device, over PAL_COM1 and\n"
+     "                          [Logger] Device=\n",
+     TakeDevice},
+    {'\0', "name", OptionValue::Required, LoggerSection, LoggerNameKey,
+     "  --name NAME             the sensor's name in the outputs below\n"
+     "                          (letters, digits, _ and -; default: the host's short name)\n",
+     TakeName},
+};
+const LoggerOption CheckOption = {
+    '\0',
+    "check",
+    OptionValue::None,
+    nullptr,
+    nullptr,
     "  --check                 test the sensor and its wiring, print a report and\n"
-    "                          end; no reading is written anywhere\n"
-    "  -h, --help              show this text and end\n"
-    "  -V, --version           show the version and end\n"
-    "\n"
-    "Exit status: 0 done, 1 no display, 2 bad argument or platform variable,\n"
-    "3 sensor fault (--check: the sensor does not answer as it should),\n"
-    "4 data file not written, 5 an output above failed.\n"};
+    "                          end; no reading is written anywhere\n",
+    TakeCheck};
 
-// True when any output option is given.
-bool WantsOutputs(const LoggerOptions& options) {
-  return options.print != PrintFormat::None || options.journal != nullptr ||
-         options.textfile != nullptr || options.mqtt;
+// Every option in the order of --help: the general ones, each output's, --check.
+const std::vector<const LoggerOption*>& AllOptions() {
+  static std::vector<const LoggerOption*> all;
+  if (!all.empty()) return all;
+  for (const LoggerOption& option : GeneralOptions) all.push_back(&option);
+  for (int i = 0; i < ReadingOutputCount; ++i)
+    for (int j = 0; j < ReadingOutputs[i]->optionCount; ++j)
+      all.push_back(&ReadingOutputs[i]->options[j]);
+  all.push_back(&CheckOption);
+  return all;
+}
+
+std::string UsageText() {
+  std::string text =
+      "Usage: kalvlog [OPTION]...\n"
+      "Takes one temperature reading, shows it, appends it to the data file that\n"
+      "kalvex.cfg names, and ends. Without options it does only that. The sensor's\n"
+      "device, its name and the outputs may also be set in [Logger] of kalvex.cfg\n"
+      "(the journal in [Journal]; see kalvex.cfg(5)); options win over the file.\n"
+      "\n";
+  for (const LoggerOption* option : AllOptions()) text += option->usage;
+  text +=
+      "  -h, --help              show this text and end\n"
+      "  -V, --version           show the version and end\n"
+      "\n"
+      "Exit status:";
+  for (int i = 0; i < KalvlogExitStatusCount; ++i) {
+    const std::string item = std::to_string(KalvlogExitStatuses[i].status) + " " +
+                             KalvlogExitStatuses[i].words +
+                             (i + 1 < KalvlogExitStatusCount ? "," : ".");
+    const std::size_t lineStart = text.rfind('\n') + 1;
+    text += text.size() - lineStart + item.size() >= 78 ? "\n" : " ";
+    text += item;
+  }
+  return text + "\n";
+}
+
+const ProgramInfo& Kalvlog() {
+  static const std::string usage = UsageText();
+  static const ProgramInfo info = {"kalvlog", usage.c_str()};
+  return info;
+}
+
+// The option as the user wrote it: "--mqtt" or "-C".
+std::string Spelling(const LoggerOption& option) {
+  return option.longName != nullptr ? std::string("--") + option.longName
+                                    : std::string("-") + option.shortName;
 }
 
 }  // namespace
 
 int ReadLoggerOptions(int argc, char** argv, LoggerOptions& options) {
+  const std::vector<const LoggerOption*>& all = AllOptions();
+  std::vector<OptionSpec> specs;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    specs.push_back({static_cast<int>(i), all[i]->shortName, all[i]->longName, all[i]->value});
   std::vector<FoundOption> found(static_cast<size_t>(argc));
   int count = 0;
-  int status =
-      ReadCommandLine(argc, argv, Kalvlog, LoggerOptionSpecs,
-                      sizeof LoggerOptionSpecs / sizeof LoggerOptionSpecs[0], found.data(), &count);
+  int status = ReadCommandLine(argc, argv, Kalvlog(), specs.data(), static_cast<int>(specs.size()),
+                               found.data(), &count);
   if (status != ProgramRunsOn) return status;
-  const char* mqttUrl = nullptr;
+  std::vector<bool> given(all.size(), false);
   for (int i = 0; i < count; ++i) {
-    const char* value = found[i].value;
-    switch (found[i].id) {
-      case WorkDir:
-        options.workDir = value;
-        break;
-      case Device:
-        options.device = value;
-        break;
-      case Name:
-        if (!SensorNameIsValid(value))
-          return RefuseArgument(Kalvlog, "a name is 1 to 64 letters, digits, _ or -", value);
-        std::snprintf(options.name, sizeof options.name, "%s", value);
-        break;
-      case Print:
-        if (value == nullptr || std::strcmp(value, "text") == 0)
-          options.print = PrintFormat::Text;
-        else if (std::strcmp(value, "json") == 0)
-          options.print = PrintFormat::Json;
-        else
-          return RefuseArgument(Kalvlog, "--print takes text or json", value);
-        break;
-      case Journal:
-        options.journal = value;
-        break;
-      case Textfile:
-        options.textfile = value;
-        break;
-      case Mqtt:
-        mqttUrl = value;
-        break;
-      case MqttCafile:
-        options.mqttPlan.cafile = value;
-        break;
-      case MqttCredentials:
-        options.mqttPlan.credentialsFile = value;
-        break;
-      case Check:
-        options.check = true;
-        break;
-    }
+    const LoggerOption& option = *all[static_cast<size_t>(found[i].id)];
+    // A second value would silently win over the first.
+    if (given[static_cast<size_t>(found[i].id)] && option.value != OptionValue::None)
+      return RefuseArgument(Kalvlog(), "given more than once", Spelling(option).c_str());
+    given[static_cast<size_t>(found[i].id)] = true;
+    std::string why;
+    if (!option.Take(options, found[i].value, why))
+      return RefuseArgument(Kalvlog(), why.c_str(), found[i].value);
   }
-  if (mqttUrl != nullptr) {
-    if (!ParseMqttUrl(mqttUrl, options.mqttPlan.target))
-      return RefuseArgument(Kalvlog, "not mqtt://HOST[:PORT] or mqtts://HOST[:PORT]", mqttUrl);
-    options.mqtt = true;
-  } else if (options.mqttPlan.cafile != nullptr || options.mqttPlan.credentialsFile != nullptr) {
-    return RefuseArgument(Kalvlog, "--mqtt-cafile and --mqtt-credentials need --mqtt", nullptr);
-  }
-  if (options.name[0] == '\0') HostShortName(options.name, sizeof options.name);
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (given[i]) options.fromCommandLine.push_back(all[i]);
   return ProgramRunsOn;
 }
 
-int ApplyLoggerOptions(const LoggerOptions& options) {
-  if (options.workDir != nullptr && chdir(options.workDir) != 0) {
-    std::fprintf(stderr, "kalvlog: cannot work in %s: %s\n", options.workDir, std::strerror(errno));
+int EnterWorkFolder(const LoggerOptions& options, int* settingsOutcome) {
+  if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0) {
+    std::fprintf(stderr, "kalvlog: cannot work in %s: %s\n", options.workDir.c_str(),
+                 std::strerror(errno));
     return UsageErrorStatus;
   }
+  *settingsOutcome = LoadSettingsFile();
+  return ProgramRunsOn;
+}
+
+int TakeLoggerSettings(LoggerOptions& options) {
+  for (const LoggerOption* option : AllOptions()) {
+    if (option->key == nullptr) continue;
+    bool onCommandLine = false;
+    for (const LoggerOption* given : options.fromCommandLine) onCommandLine |= given == option;
+    const char* value = SettingsGetString(option->section, option->key, nullptr);
+    if (onCommandLine || value == nullptr || *value == '\0') continue;
+    std::string why;
+    if (!option->Take(options, value, why)) {
+      const std::string where = std::string("kalvex.cfg [") + option->section + "] " + option->key;
+      std::fprintf(stderr, "kalvlog: %s=%s: %s\n", where.c_str(), value, why.c_str());
+      return UsageErrorStatus;
+    }
+  }
+  if (options.name[0] == '\0') HostShortName(options.name, sizeof options.name);
+  for (int i = 0; i < ReadingOutputCount; ++i) {
+    const ReadingOutput& output = *ReadingOutputs[i];
+    std::string why;
+    if (output.Check != nullptr && !output.Check(options, why)) {
+      std::fprintf(stderr, "kalvlog: %s\n", why.c_str());
+      return UsageErrorStatus;
+    }
+  }
+  return ProgramRunsOn;
+}
+
+void ApplyLoggerOptions(const LoggerOptions& options) {
   // The platform reads its configuration from the environment only.
-  if (options.device != nullptr) setenv("PAL_COM1", options.device, 1);
+  if (options.deviceGiven) setenv(PortVariable, options.device.c_str(), 1);
+  UseDeviceSetting();
   if (WantsOutputs(options) && std::getenv("CGAGRAPH") == nullptr)
     setenv("CGAGRAPH", "headless", 1);
-  return ProgramRunsOn;
+}
+
+std::string NameWithFolder(const std::string& name) {
+  char folder[4096];
+  if (name.empty() || name[0] == '/' || getcwd(folder, sizeof folder) == nullptr) return name;
+  return name + " in " + folder;
 }

@@ -1,6 +1,8 @@
 #include "logger/mqtt_publish.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -9,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/settings_file.h"
 #include "logger/mosquitto_library.h"
+#include "logger/reading_outputs.h"
 
 namespace {
 
@@ -42,8 +46,8 @@ void StripLineEnd(std::string& text) {
 
 // From the file when one is named, else from KALVEX_MQTT_USERNAME and
 // KALVEX_MQTT_PASSWORD; never from the command line.
-bool ReadCredentials(const char* fileName, Credentials& credentials, std::string& error) {
-  if (fileName == nullptr) {
+bool ReadCredentials(const std::string& fileName, Credentials& credentials, std::string& error) {
+  if (fileName.empty()) {
     const char* user = std::getenv("KALVEX_MQTT_USERNAME");
     const char* password = std::getenv("KALVEX_MQTT_PASSWORD");
     credentials.given = user != nullptr;
@@ -51,17 +55,17 @@ bool ReadCredentials(const char* fileName, Credentials& credentials, std::string
     if (password != nullptr) credentials.password = password;
     return true;
   }
-  FILE* file = std::fopen(fileName, "re");
+  FILE* file = std::fopen(fileName.c_str(), "re");
   struct stat status {};
   if (file == nullptr || fstat(fileno(file), &status) != 0) {
-    error =
-        std::string("cannot read the credentials file ") + fileName + ": " + std::strerror(errno);
+    error = "cannot read the credentials file " + NameWithFolder(fileName) + ": " +
+            std::strerror(errno);
     if (file != nullptr) std::fclose(file);
     return false;
   }
   if ((status.st_mode & (S_IRGRP | S_IROTH)) != 0) {
     std::fclose(file);
-    error = std::string("the credentials file ") + fileName +
+    error = "the credentials file " + NameWithFolder(fileName) +
             " may be read by others; refused (chmod 600 it)";
     return false;
   }
@@ -73,7 +77,7 @@ bool ReadCredentials(const char* fileName, Credentials& credentials, std::string
   }
   std::fclose(file);
   credentials.given = !credentials.user.empty();
-  if (!credentials.given) error = std::string("no user in the credentials file ") + fileName;
+  if (!credentials.given) error = "no user in the credentials file " + NameWithFolder(fileName);
   return credentials.given;
 }
 
@@ -107,19 +111,6 @@ bool LoopUntil(const MosquittoLibrary& m, mosquitto* client, Session& session,
   return true;
 }
 
-// Home Assistant's discovery config for the sensor `name`.
-std::string DiscoveryConfig(const char* name) {
-  const std::string id = std::string("kalvex_") + name;
-  return "{\"name\":\"Temperature\",\"unique_id\":\"" + id + "_temperature\",\"state_topic\":\"" +
-         StateTopic(name) +
-         "\",\"device_class\":\"temperature\",\"unit_of_measurement\":\"\xC2\xB0"
-         "C\","
-         "\"value_template\":\"{{ value_json.celsius }}\",\"state_class\":\"measurement\","
-         "\"device\":{\"identifiers\":[\"" +
-         id + "\"],\"name\":\"Kalvex " + name +
-         "\",\"manufacturer\":\"Kalvex\",\"model\":\"kalvlog\"}}";
-}
-
 bool Exchange(const MosquittoLibrary& m, mosquitto* client, Session& session, const MqttPlan& plan,
               const ReadingRecord& record, std::string& error) {
   Credentials credentials;
@@ -130,8 +121,9 @@ bool Exchange(const MosquittoLibrary& m, mosquitto* client, Session& session, co
     return false;
   }
   if (plan.target.tls) {
-    int code = m.TlsSet(client, plan.cafile, plan.cafile != nullptr ? nullptr : "/etc/ssl/certs",
-                        nullptr, nullptr, nullptr);
+    const char* cafile = plan.cafile.empty() ? nullptr : plan.cafile.c_str();
+    int code = m.TlsSet(client, cafile, cafile != nullptr ? nullptr : "/etc/ssl/certs", nullptr,
+                        nullptr, nullptr);
     if (code != MOSQ_ERR_SUCCESS) {
       error = std::string("TLS cannot be set up: ") + Failure(m, code, session);
       return false;
@@ -156,8 +148,9 @@ bool Exchange(const MosquittoLibrary& m, mosquitto* client, Session& session, co
   }
   char state[ReadingJsonSize];
   FormatReadingJson(record, state, sizeof state);
-  const std::string config = DiscoveryConfig(record.name);
-  const std::string topics[MessageCount] = {DiscoveryTopic(record.name), StateTopic(record.name)};
+  const std::string config = DiscoveryConfig(plan, record.name);
+  const std::string topics[MessageCount] = {DiscoveryTopic(plan, record.name),
+                                            StateTopic(plan, record.name)};
   const std::string payloads[MessageCount] = {config, state};
   for (int i = 0; i < MessageCount; ++i) {
     code = m.Publish(client, nullptr, topics[i].c_str(), static_cast<int>(payloads[i].size()),
@@ -219,10 +212,26 @@ bool ParseMqttUrl(const char* url, MqttTarget& target) {
   return true;
 }
 
-std::string StateTopic(const char* name) { return std::string("kalvex/") + name + "/state"; }
+std::string StateTopic(const MqttPlan& plan, const char* name) {
+  return plan.topicBase + "/" + name + "/state";
+}
 
-std::string DiscoveryTopic(const char* name) {
-  return std::string("homeassistant/sensor/kalvex_") + name + "/temperature/config";
+std::string DiscoveryTopic(const MqttPlan& plan, const char* name) {
+  return plan.discoveryPrefix + "/sensor/kalvex_" + name + "/temperature/config";
+}
+
+std::string DiscoveryConfig(const MqttPlan& plan, const char* name) {
+  const std::string id = std::string("kalvex_") + name;
+  const std::string expiry =
+      plan.expireAfter > 0 ? ",\"expire_after\":" + std::to_string(plan.expireAfter) : "";
+  return "{\"name\":\"Temperature\",\"unique_id\":\"" + id + "_temperature\",\"state_topic\":\"" +
+         StateTopic(plan, name) +
+         "\",\"device_class\":\"temperature\",\"unit_of_measurement\":\"\xC2\xB0"
+         "C\","
+         "\"value_template\":\"{{ value_json.celsius }}\",\"state_class\":\"measurement\"" +
+         expiry + ",\"device\":{\"identifiers\":[\"" + id + "\"],\"name\":\"Kalvex " + name +
+         "\",\"manufacturer\":\"Kalvex\",\"model\":\"kalvlog\"},"
+         "\"origin\":{\"name\":\"kalvlog\",\"sw_version\":\"" KALVEX_VERSION "\"}}";
 }
 
 bool PublishReading(const MqttPlan& plan, const ReadingRecord& record, std::string& error) {
@@ -247,3 +256,110 @@ bool PublishReading(const MqttPlan& plan, const ReadingRecord& record, std::stri
   m->Destroy(client);
   return published;
 }
+
+namespace {
+
+// What a topic level may hold here: letters, digits, '_', '-' and '.', the
+// levels split by single '/'; no wildcard, no '$', no empty level.
+bool TopicWordsAreValid(const char* text) {
+  if (*text == '\0' || *text == '/') return false;
+  for (const char* p = text; *p != '\0'; ++p) {
+    const bool plain = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') ||
+                       (*p >= '0' && *p <= '9') || *p == '_' || *p == '-' || *p == '.';
+    if (!plain && !(*p == '/' && p[1] != '/' && p[1] != '\0')) return false;
+  }
+  return true;
+}
+
+bool TakeUrl(LoggerOptions& options, const char* value, std::string& why) {
+  options.mqtt = ParseMqttUrl(value, options.mqttPlan.target);
+  if (!options.mqtt) why = "not mqtt://HOST[:PORT] or mqtts://HOST[:PORT]";
+  return options.mqtt;
+}
+
+bool TakeCafile(LoggerOptions& options, const char* value, std::string&) {
+  options.mqttPlan.cafile = value;
+  return true;
+}
+
+bool TakeCredentials(LoggerOptions& options, const char* value, std::string&) {
+  options.mqttPlan.credentialsFile = value;
+  return true;
+}
+
+bool TakeTopicWords(std::string& field, const char* value, std::string& why) {
+  if (!TopicWordsAreValid(value)) {
+    why = "topic levels of letters, digits, _, - and . split by single /";
+    return false;
+  }
+  field = value;
+  return true;
+}
+
+bool TakePrefix(LoggerOptions& options, const char* value, std::string& why) {
+  return TakeTopicWords(options.mqttPlan.discoveryPrefix, value, why);
+}
+
+bool TakeBase(LoggerOptions& options, const char* value, std::string& why) {
+  return TakeTopicWords(options.mqttPlan.topicBase, value, why);
+}
+
+// Whole seconds, at most nine digits (31 years).
+bool TakeExpireAfter(LoggerOptions& options, const char* value, std::string& why) {
+  const std::size_t length = std::strlen(value);
+  if (length == 0 || length > 9 || std::strspn(value, "0123456789") != length) {
+    why = "whole seconds, 0 for never";
+    return false;
+  }
+  options.mqttPlan.expireAfter = std::atoi(value);
+  return true;
+}
+
+bool Asked(const LoggerOptions& options) { return options.mqtt; }
+
+// A missing CA file would reach the library as "Invalid function arguments".
+bool Check(const LoggerOptions& options, std::string& why) {
+  const MqttPlan& plan = options.mqttPlan;
+  if (!options.mqtt && (!plan.cafile.empty() || !plan.credentialsFile.empty())) {
+    why =
+        "--mqtt-cafile and --mqtt-credentials (MqttCafile=, MqttCredentials=) need --mqtt or Mqtt=";
+    return false;
+  }
+  if (!options.mqtt || plan.cafile.empty()) return true;
+  const int fd = open(plan.cafile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) close(fd);
+  if (fd < 0)
+    why = "cannot read the CA file " + NameWithFolder(plan.cafile) + ": " + std::strerror(errno);
+  return fd >= 0;
+}
+
+bool Write(const LoggerOptions& options, const ReadingRecord& record, std::string& why) {
+  if (PublishReading(options.mqttPlan, record, why)) return true;
+  why = "MQTT: " + why;
+  return false;
+}
+
+const LoggerOption Options[] = {
+    {'\0', "mqtt", OptionValue::Required, LoggerSection, "Mqtt",
+     "  --mqtt URL              publish to mqtt://HOST[:PORT] or mqtts://HOST[:PORT]\n", TakeUrl},
+    {'\0', "mqtt-cafile", OptionValue::Required, LoggerSection, "MqttCafile",
+     "  --mqtt-cafile FILE      trust the broker certificates that FILE signs\n", TakeCafile},
+    {'\0', "mqtt-credentials", OptionValue::Required, LoggerSection, "MqttCredentials",
+     "  --mqtt-credentials FILE user and password on two lines (mode 0600)\n", TakeCredentials},
+    {'\0', "mqtt-discovery-prefix", OptionValue::Required, LoggerSection, "DiscoveryPrefix",
+     "  --mqtt-discovery-prefix PREFIX\n"
+     "                          Home Assistant's discovery prefix (homeassistant)\n",
+     TakePrefix},
+    {'\0', "mqtt-topic-base", OptionValue::Required, LoggerSection, "TopicBase",
+     "  --mqtt-topic-base BASE  the state goes to BASE/NAME/state (kalvex)\n", TakeBase},
+    {'\0', "mqtt-expire-after", OptionValue::Required, LoggerSection, "ExpireAfter",
+     "  --mqtt-expire-after SECONDS\n"
+     "                          Home Assistant shows the sensor unavailable SECONDS\n"
+     "                          after its last reading (1800; 0 never)\n",
+     TakeExpireAfter},
+};
+
+}  // namespace
+
+const ReadingOutput MqttOutput = {"MQTT", Options, sizeof Options / sizeof Options[0],
+                                  Asked,  Check,   Write};

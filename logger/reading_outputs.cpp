@@ -1,64 +1,29 @@
 #include "logger/reading_outputs.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
-#include "app/reading_journal.h"
+#include "logger/exit_status.h"
+#include "logger/journal_output.h"
 #include "logger/mqtt_publish.h"
+#include "logger/print_output.h"
 #include "logger/textfile.h"
-#include "settings/settings_store.h"
 
-namespace {
+const ReadingOutput* const ReadingOutputs[] = {&PrintOutput, &JournalOutput, &TextfileOutput,
+                                               &MqttOutput};
+const int ReadingOutputCount = sizeof ReadingOutputs / sizeof ReadingOutputs[0];
 
-bool PrintReading(PrintFormat format, const ReadingRecord& record) {
-  char line[ReadingJsonSize];
-  if (format == PrintFormat::Json) {
-    FormatReadingJson(record, line, sizeof line);
-  } else {
-    char time[32];
-    FormatUtcTime(record.time, time, sizeof time);
-    if (record.fault)
-      std::snprintf(line, sizeof line, "%s fault", time);
-    else
-      std::snprintf(line, sizeof line,
-                    "%s %.1f \xC2\xB0"
-                    "C",
-                    time, record.reading.value);
-  }
-  return std::printf("%s\n", line) > 0 && std::fflush(stdout) == 0;
+bool WantsOutputs(const LoggerOptions& options) {
+  for (const ReadingOutput* output : ReadingOutputs)
+    if (output->Asked(options)) return true;
+  return false;
 }
 
-void ReportWriteFailure(const char* what, const char* name, int error) {
-  std::fprintf(stderr, "kalvlog: cannot write the %s %s: %s\n", what, name, std::strerror(error));
-}
-
-}  // namespace
-
-std::string LoggerJournal(const LoggerOptions& options) {
-  if (options.journal != nullptr) return options.journal;
-  const char* file = SettingsGetString("Journal", "File", nullptr);
-  return file != nullptr ? file : "";
-}
-
-int WriteReadingOutputs(const LoggerOptions& options, const ReadingRecord& record,
-                        const std::string& journal) {
+int WriteReadingOutputs(const LoggerOptions& options, const ReadingRecord& record) {
   bool failed = false;
-  if (options.print != PrintFormat::None && !PrintReading(options.print, record)) {
-    ReportWriteFailure("reading to", "standard output", errno);
-    failed = true;
-  }
-  if (!journal.empty() && !AppendJournalLine(journal.c_str(), record)) {
-    ReportWriteFailure("journal", journal.c_str(), errno);
-    failed = true;
-  }
-  if (options.textfile != nullptr && !WriteTextfile(options.textfile, record)) {
-    ReportWriteFailure("metrics file", options.textfile, errno);
-    failed = true;
-  }
-  std::string error;
-  if (options.mqtt && !PublishReading(options.mqttPlan, record, error)) {
-    std::fprintf(stderr, "kalvlog: MQTT: %s\n", error.c_str());
+  for (const ReadingOutput* output : ReadingOutputs) {
+    std::string why;
+    if (!output->Asked(options) || output->Write(options, record, why)) continue;
+    std::fprintf(stderr, "kalvlog: %s\n", why.c_str());
     failed = true;
   }
   return failed ? OutputFailedStatus : 0;

@@ -1,18 +1,33 @@
-// Where the logger's reading goes besides the data file: standard output,
-// the journal, the metrics file and the broker, each only when asked for.
+// Where the logger's reading goes besides the data file: one row per output,
+// each in a file of its own, each used only when asked for. A new output is
+// a new row here and a new file; --help, the option reading and the
+// kalvex.cfg keys take it from the row.
 #pragma once
 #include <string>
 
 #include "app/reading_record.h"
 #include "logger/logger_options.h"
 
-constexpr int OutputFailedStatus = 5;
+struct ReadingOutput {
+  const char* what;  // "journal", for the messages
+  const LoggerOption* options;
+  int optionCount;
+  // True when `options` asks for this output.
+  bool (*Asked)(const LoggerOptions& options);
+  // Before the reading, once options and keys are taken, asked for or not:
+  // false with the reason in `why` for a plan that cannot work (the run
+  // ends with UsageErrorStatus). nullptr when there is nothing to check.
+  bool (*Check)(const LoggerOptions& options, std::string& why);
+  // Sends the record; false with the words for stderr in `why`.
+  bool (*Write)(const LoggerOptions& options, const ReadingRecord& record, std::string& why);
+};
 
+// The outputs, in the order they are written.
+extern const ReadingOutput* const ReadingOutputs[];
+extern const int ReadingOutputCount;
+
+// True when any output is asked for.
+bool WantsOutputs(const LoggerOptions& options);
 // Writes every output asked for, whichever fails; each failure is named on
-// stderr. `journal` is the journal to append to ("" for none). Returns 0,
-// or OutputFailedStatus when any of them failed.
-int WriteReadingOutputs(const LoggerOptions& options, const ReadingRecord& record,
-                        const std::string& journal);
-// The journal for this run: --journal, else [Journal] File= of the loaded
-// settings, else "".
-std::string LoggerJournal(const LoggerOptions& options);
+// stderr. Returns 0, or OutputFailedStatus when any of them failed.
+int WriteReadingOutputs(const LoggerOptions& options, const ReadingRecord& record);

@@ -9,9 +9,8 @@
 #pragma once
 #include <cstdio>
 
-// kalvlog's status for a sensor that does not answer as it should, after a
-// reading or a check.
-constexpr int SensorFaultStatus = 3;
+#include "logger/exit_status.h"
+
 // How many readings the repeatability line takes.
 constexpr int CheckReadings = 5;
 

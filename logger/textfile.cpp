@@ -1,15 +1,15 @@
 #include "logger/textfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
 
-#include "app/data_file.h"
+#include "app/settings_file.h"
+#include "files/publish_file.h"
 
 namespace {
+
+// Read by the collector, whoever it runs as.
+constexpr mode_t TextfileMode = 0644;
 
 void AddFamily(std::string& text, const char* metric, const char* help) {
   text += std::string("# HELP ") + metric + " " + help + "\n# TYPE " + metric + " gauge\n";
@@ -40,17 +40,39 @@ std::string FormatMetrics(const ReadingRecord& record) {
   return text;
 }
 
+// node_exporter's collector reads *.prom and nothing else.
+constexpr char MetricsFileEnding[] = ".prom";
+
+bool TakeTextfile(LoggerOptions& options, const char* value, std::string& why) {
+  const std::size_t length = std::strlen(value), ending = sizeof MetricsFileEnding - 1;
+  if (length <= ending || std::strcmp(value + length - ending, MetricsFileEnding) != 0) {
+    why = "node_exporter reads only files whose names end in .prom";
+    return false;
+  }
+  options.textfile = value;
+  return true;
+}
+
+bool Asked(const LoggerOptions& options) { return !options.textfile.empty(); }
+
+bool Write(const LoggerOptions& options, const ReadingRecord& record, std::string& why) {
+  if (WriteTextfile(options.textfile.c_str(), record)) return true;
+  why = "cannot write the metrics file " + NameWithFolder(options.textfile) + ": " +
+        std::strerror(errno);
+  return false;
+}
+
+const LoggerOption Options[] = {
+    {'\0', "textfile", OptionValue::Required, LoggerSection, "Textfile",
+     "  --textfile FILE.prom    write FILE.prom for node_exporter's textfile collector\n",
+     TakeTextfile},
+};
+
 }  // namespace
 
+const ReadingOutput TextfileOutput = {"metrics file", Options, sizeof Options / sizeof Options[0],
+                                      Asked,          nullptr, Write};
+
 bool WriteTextfile(const char* fileName, const ReadingRecord& record) {
-  std::string temporary = std::string(fileName) + ".XXXXXX";
-  int fd = mkostemp(&temporary[0], O_CLOEXEC);
-  if (fd < 0) return false;
-  bool written = fchmod(fd, 0644) == 0 && WriteDataLine(fd, FormatMetrics(record).c_str());
-  written = CloseDataFile(fd) && written;
-  written = written && rename(temporary.c_str(), fileName) == 0;
-  int reason = errno;
-  if (!written) unlink(temporary.c_str());
-  errno = reason;
-  return written;
+  return PublishByRename(fileName, FormatMetrics(record), TextfileMode);
 }

@@ -1,12 +1,16 @@
-// The logger's metrics file for node_exporter's textfile collector, in the
-// Prometheus text exposition format.
+// --textfile FILE or [Logger] Textfile=: the logger's metrics file for
+// node_exporter's textfile collector, in the Prometheus text exposition
+// format.
 #pragma once
 #include <string>
 
 #include "app/reading_record.h"
+#include "logger/reading_outputs.h"
 
-// Replaces `fileName` atomically: written under a temporary name in the same
-// folder (which the collector skips, not ending in .prom), mode 0644, then
-// renamed. On a fault the temperature has no sample and kalvex_sensor_up
+extern const ReadingOutput TextfileOutput;
+
+// Replaces `fileName` atomically (PublishByRename of files/publish_file.h:
+// the temporary name does not end in .prom, so the collector skips it),
+// mode 0644. On a fault the temperature has no sample and kalvex_sensor_up
 // is 0. False with errno when the file is left as it was.
 bool WriteTextfile(const char* fileName, const ReadingRecord& record);

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/plain_file.h"
-#include "settings/replace_file.h"
+#include "files/plain_file.h"
+#include "files/publish_file.h"
 
 namespace {
 

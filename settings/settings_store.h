@@ -1,10 +1,10 @@
 // The settings store: kalvex.cfg read into memory line by line, looked up by
 // section and key, changed, and written back with every other line in place.
-// The file is replaced whole (replace_file.h), never written half, and only
-// opened as a plain file (plain_file.h); the values the programs take from
+// The file is replaced whole (files/publish_file.h), never written half, and only
+// opened as a plain file (files/plain_file.h); the values the programs take from
 // the store are in settings_values.h.
 //
-// Calls only the C library; kalvex, kalvlog and the settings dialog (app/)
+// Calls the C library and files/; kalvex, kalvlog and the settings dialog (app/)
 // call it.
 #pragma once
 #include <cstdint>

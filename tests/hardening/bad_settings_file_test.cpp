@@ -80,10 +80,13 @@ TEST_P(BadSettingsFile, KalvexMeasuresAndQuits) {
   ExpectCfgUntouched();
 }
 
-TEST_P(BadSettingsFile, KalvlogSaysThereIsNoDataFile) {
+// None of them has m and b: nothing to make a temperature with, told as a
+// setup error in the folder, not as a sensor fault or a data file.
+TEST_P(BadSettingsFile, KalvlogCallsItASetupError) {
   ProcessRun r = work.run(KALVLOG_PROGRAM, "");
-  EXPECT_EQ(r.exitStatus, 4);
-  EXPECT_NE(r.err.find("sets no Filename"), std::string::npos) << r.err;
+  EXPECT_EQ(r.exitStatus, 6);
+  EXPECT_NE(r.err.find("kalvex.cfg in " + work.dir.path()), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("; nothing logged\n"), std::string::npos) << r.err;
   ExpectCfgUntouched();
 }
 

@@ -116,9 +116,21 @@ TEST_P(WrongFolder, KalvexSaysWhatIsMissingAndWhereTheSamplesAre) {
   EXPECT_TRUE(AreaShowsText(screen, DetailX, DetailY, FontSmall, "samples in /"));
 }
 
+// Headless, kalvlog shows no picture and says nothing of them; without
+// kalvex.cfg it ends with a setup error that names the folder.
 TEST_P(WrongFolder, KalvlogSaysItOnStderr) {
   ProcessRun r = work.run(KALVLOG_PROGRAM, "");
-  EXPECT_EQ(r.err.rfind(told(), 0), 0u) << r.err;
+  if (GetParam().keepSettings) {
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    return;
+  }
+  EXPECT_EQ(r.exitStatus, 6) << r.err;
+  EXPECT_EQ(r.err.rfind("kalvlog: no kalvex.cfg in " + work.dir.path() +
+                            ": copy the sample working folder /",
+                        0),
+            0u)
+      << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -38,8 +38,11 @@ class ImpossibleTemperature : public ::testing::TestWithParam<ConstantsCase> {
 TEST_P(ImpossibleTemperature, LoggerWritesNoLineAndNamesTheConstants) {
   WriteFileBytes(work.dir.file("temperat.dat"), "19.0 \r\n");
   ProcessRun r = work.run(KALVLOG_PROGRAM, "");
-  EXPECT_EQ(r.exitStatus, 3) << r.err;
-  EXPECT_NE(r.err.find("check the calibration constants m and b in [Physics] of kalvex.cfg"),
+  // A constant that is not there at all is a setup error, not a fault.
+  const bool missing = GetParam().value == nullptr;
+  EXPECT_EQ(r.exitStatus, missing ? 6 : 3) << r.err;
+  EXPECT_NE(r.err.find(missing ? "has no calibration: m and b of [Physics] are missing"
+                               : "check the calibration constants m and b in [Physics] of kalvex.cfg"),
             std::string::npos)
       << r.err;
   EXPECT_EQ(ReadFileBytes(work.dir.file("temperat.dat")), "19.0 \r\n");

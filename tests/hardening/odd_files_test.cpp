@@ -93,10 +93,12 @@ const std::string DataRefused =
 INSTANTIATE_TEST_SUITE_P(
     Files, OddFile,
     ::testing::Values(
-        OddFileCase{"SettingsPipeLogger", Target::Settings, Kind::Fifo, KALVLOG_PROGRAM, 4,
+        // Without kalvex.cfg's m and b the logger has nothing to measure with: a
+        // setup error (6), not a data-file one.
+        OddFileCase{"SettingsPipeLogger", Target::Settings, Kind::Fifo, KALVLOG_PROGRAM, 6,
                     CfgRefused.c_str(), nullptr},
         OddFileCase{"SettingsPipeWithWriterLogger", Target::Settings, Kind::FifoWithPartner,
-                    KALVLOG_PROGRAM, 4, CfgRefused.c_str(), nullptr},
+                    KALVLOG_PROGRAM, 6, CfgRefused.c_str(), nullptr},
         OddFileCase{"SettingsPipeKalvex", Target::Settings, Kind::Fifo, KALVEX_PROGRAM, 0,
                     CfgRefused.c_str(), nullptr},
         OddFileCase{"DataPipeLogger", Target::Data, Kind::Fifo, KALVLOG_PROGRAM, 4,
@@ -112,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr, nullptr},
         OddFileCase{"DataDevNullSeries", Target::Data, Kind::DevNull, KALVEX_PROGRAM, 0, nullptr,
                     nullptr},
-        OddFileCase{"SettingsDevNullLogger", Target::Settings, Kind::DevNull, KALVLOG_PROGRAM, 4,
-                    "sets no Filename", nullptr}),
+        OddFileCase{"SettingsDevNullLogger", Target::Settings, Kind::DevNull, KALVLOG_PROGRAM, 6,
+                    "has no calibration", nullptr}),
     [](const ::testing::TestParamInfo<OddFileCase>& c) { return std::string(c.param.label); });
 
 // Settings files of runaway size, and one just at the limit. The settings at
@@ -175,7 +177,8 @@ TEST_P(RunawaySettings, LoggerReadsTheHeadWithinBoundedMemory) {
   Make();
   ProcessRun r = Run(KALVLOG_PROGRAM, "");
   const bool settingsFirst = GetParam().kind != Runaway::DevZero;
-  EXPECT_EQ(r.exitStatus, settingsFirst ? 0 : 4) << r.err;
+  // /dev/zero holds no m and b: a setup error.
+  EXPECT_EQ(r.exitStatus, settingsFirst ? 0 : 6) << r.err;
   EXPECT_EQ(r.err.find(CutNotice) != std::string::npos, GetParam().cut) << r.err;
   if (settingsFirst) {
     EXPECT_EQ(ReadFileBytes(work.dir.file("temperat.dat")), "20.0 \r\n");

@@ -15,13 +15,6 @@
 
 namespace {
 
-std::string Listing(const std::string& dir) {
-  std::string names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    names += entry.path().filename().string() + "\n";
-  return names;
-}
-
 class KalvlogOptions : public ::testing::Test {
  protected:
   WorkdirRun work;
@@ -47,7 +40,7 @@ class ProgramAnswersWithoutWork : public ::testing::TestWithParam<QuietCase> {
 TEST_P(ProgramAnswersWithoutWork, TouchesNothing) {
   const QuietCase& c = GetParam();
   const std::string name = std::filesystem::path(c.program).filename().string();
-  std::string before = Listing(work.dir.path());
+  std::string before = FolderListing(work.dir.path());
   ProcessRun r = work.run(c.program, "F3\nC\n20\n5000\n40\n2500\n",
                           {"PAL_COM1=sim:none", "PAL_SNAPSHOT=snap.pbm"}, c.args);
   EXPECT_EQ(r.exitStatus, c.status) << r.err;
@@ -59,7 +52,7 @@ TEST_P(ProgramAnswersWithoutWork, TouchesNothing) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(r.err.compare(0, name.size() + 2, name + ": "), 0) << r.err;
   }
-  EXPECT_EQ(Listing(work.dir.path()), before);
+  EXPECT_EQ(FolderListing(work.dir.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,7 +94,7 @@ TEST_F(KalvlogOptions, WorksInTheFolderOfDashCWithTheDeviceOfDashD) {
   ProcessRun r = RunProcess(plan);
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_EQ(ReadFileBytes(work.dir.file("temperat.dat")), "25.0 \r\n");
-  EXPECT_EQ(Listing(elsewhere.path()), "");
+  EXPECT_EQ(FolderListing(elsewhere.path()), "");
 }
 
 TEST_F(KalvlogOptions, PrintsTheReadingAsTextOrJson) {

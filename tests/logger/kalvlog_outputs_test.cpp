@@ -171,7 +171,8 @@ TEST_P(OutputFailure, EveryOtherOutputIsWritten) {
   EXPECT_EQ(r.exitStatus, c.status) << r.err;
   EXPECT_NE(
       r.err.find(
-          "kalvlog: cannot write the metrics file no-such-dir/m.prom: No such file or directory\n"),
+          "kalvlog: cannot write the metrics file no-such-dir/m.prom in " + work.dir.path() +
+          ": No such file or directory\n"),
       std::string::npos)
       << r.err;
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;

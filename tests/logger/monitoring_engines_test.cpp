@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <thread>
@@ -140,7 +141,9 @@ class Broker : public Engines {
   }
   // The retained messages of sensor `name`, "TOPIC PAYLOAD" lines, waiting
   // at most `seconds` for the two.
-  std::string retained(const std::string& name, int seconds = 5) {
+  std::string retained(const std::string& name, int seconds = 5,
+                       const std::string& prefix = "homeassistant",
+                       const std::string& base = "kalvex") {
     ProcessPlan plan;
     plan.program = "/usr/bin/mosquitto_sub";
     plan.args = {"-h",
@@ -152,9 +155,9 @@ class Broker : public Engines {
                  "-P",
                  "open sesame",
                  "-t",
-                 "kalvex/" + name + "/state",
+                 base + "/" + name + "/state",
                  "-t",
-                 "homeassistant/sensor/kalvex_" + name + "/temperature/config",
+                 prefix + "/sensor/kalvex_" + name + "/temperature/config",
                  "-v",
                  "-C",
                  "2",
@@ -191,8 +194,10 @@ TEST_F(Broker, RetainsTheStateAndHomeAssistantsDiscovery) {
                 "\"device_class\":\"temperature\",\"unit_of_measurement\":\"\xC2\xB0"
                 "C\","
                 "\"value_template\":\"{{ value_json.celsius }}\",\"state_class\":\"measurement\","
+                "\"expire_after\":1800,"
                 "\"device\":{\"identifiers\":[\"kalvex_lab\"],\"name\":\"Kalvex lab\","
-                "\"manufacturer\":\"Kalvex\",\"model\":\"kalvlog\"}}\n"),
+                "\"manufacturer\":\"Kalvex\",\"model\":\"kalvlog\"},"
+                "\"origin\":{\"name\":\"kalvlog\",\"sw_version\":\"" KALVEX_VERSION "\"}}\n"),
             std::string::npos)
       << messages;
   EXPECT_EQ(ReadFileBytes(work.dir.file("temperat.dat")), "25.0 \r\n");
@@ -272,15 +277,67 @@ INSTANTIATE_TEST_SUITE_P(
                                     {},
                                     "alice\nopen sesame\n",
                                     0644,
-                                    "the credentials file credentials may be read by others"},
+                                    "may be read by others; refused"},
                       BrokerFailure{"CredentialsWithoutUser",
                                     false,
                                     false,
                                     {},
                                     "\n",
                                     0600,
-                                    "no user in the credentials file credentials"}),
+                                    "no user in the credentials file credentials in /"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// Set up once: kalvex.cfg names the device, the name, a journal, a metrics
+// file and a broker with its topics, and `kalvlog -C DIR` alone, started
+// elsewhere with no PAL_COM1, gives all of them, the relative names taken in
+// DIR.
+TEST_F(Broker, AFolderSetUpInKalvexCfgGivesEveryOutput) {
+  writeCredentials("alice\nopen sesame\n", 0600);
+  WriteFileBytes(work.dir.file("kalvex.cfg"),
+                 ReadFileBytes(work.dir.file("kalvex.cfg")) +
+                     "\r\n[Logger]\r\nDevice=sim:23\r\nName=cellar\r\nTextfile=m.prom\r\n"
+                     "Mqtt=mqtt://127.0.0.1:" +
+                     std::to_string(plainPort) +
+                     "\r\nMqttCredentials=credentials\r\nDiscoveryPrefix=ha\r\n"
+                     "TopicBase=house/kalvex\r\nExpireAfter=600\r\n"
+                     "\r\n[Journal]\r\nFile=j.csv\r\n");
+  TempDir elsewhere;
+  ProcessPlan plan;
+  plan.program = KALVLOG_PROGRAM;
+  plan.args = {"-C", work.dir.path()};
+  plan.unsetEnv = {"PAL_COM1", "CGAGRAPH", "DISPLAY", "WAYLAND_DISPLAY", "PAL_SNAPSHOT",
+                   "KALVEX_MQTT_USERNAME", "KALVEX_MQTT_PASSWORD"};
+  plan.workDir = elsewhere.path();
+  ProcessRun r = RunProcess(plan);
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadFileBytes(work.dir.file("temperat.dat")), "23.0 \r\n");
+  EXPECT_NE(ReadFileBytes(work.dir.file("j.csv")).find(",cellar,22.99,"), std::string::npos);
+  EXPECT_NE(ReadFileBytes(work.dir.file("m.prom")).find("{sensor=\"cellar\"} 22.99\n"),
+            std::string::npos);
+  const std::string messages = retained("cellar", 5, "ha", "house/kalvex");
+  EXPECT_NE(messages.find("house/kalvex/cellar/state {\""), std::string::npos) << messages;
+  EXPECT_NE(messages.find("ha/sensor/kalvex_cellar/temperature/config {\""), std::string::npos)
+      << messages;
+  EXPECT_NE(messages.find("\"state_topic\":\"house/kalvex/cellar/state\""), std::string::npos);
+  EXPECT_NE(messages.find("\"expire_after\":600,"), std::string::npos) << messages;
+  EXPECT_FALSE(FileExists(elsewhere.file("j.csv")));
+}
+
+// A folder that cannot make a temperature is a setup error: nothing goes
+// out as a sensor fault, to the broker or anywhere else.
+TEST_F(Broker, ASetupErrorPublishesNothing) {
+  std::remove(work.dir.file("kalvex.cfg").c_str());
+  ProcessRun r = log({"--mqtt", "mqtt://127.0.0.1:" + std::to_string(plainPort), "--name", "lab",
+                      "--textfile", "m.prom", "--journal", "j.csv", "--print"},
+                     GoodEnv);
+  EXPECT_EQ(r.exitStatus, 6);
+  EXPECT_EQ(r.err.rfind("kalvlog: no kalvex.cfg in " + work.dir.path() + ": ", 0), 0u) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(FileExists(work.dir.file("m.prom")));
+  EXPECT_FALSE(FileExists(work.dir.file("j.csv")));
+  EXPECT_EQ(retained("lab", 1), "");
+}
 
 TEST_F(Engines, NoBrokerListening) {
   int port = FreeLoopbackPort();

@@ -46,8 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Home Assistant reads the sensor from these; a mistake here hides it.
 TEST(MqttTopics, NameTheSensor) {
-  EXPECT_EQ(StateTopic("lab"), "kalvex/lab/state");
-  EXPECT_EQ(DiscoveryTopic("lab"), "homeassistant/sensor/kalvex_lab/temperature/config");
+  const MqttPlan plan;
+  EXPECT_EQ(StateTopic(plan, "lab"), "kalvex/lab/state");
+  EXPECT_EQ(DiscoveryTopic(plan, "lab"), "homeassistant/sensor/kalvex_lab/temperature/config");
 }
 
 }  // namespace

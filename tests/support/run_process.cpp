@@ -153,3 +153,10 @@ bool FileExists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
 }
+
+std::string FolderListing(const std::string& dir) {
+  std::string names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names += entry.path().filename().string() + "\n";
+  return names;
+}

@@ -40,3 +40,5 @@ class TempDir {
 std::string ReadFileBytes(const std::string& path);  // "" when missing
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// The names in the folder, one a line, in the order the folder gives them.
+std::string FolderListing(const std::string& dir);

@@ -1,4 +1,4 @@
-#include "settings/replace_file.h"
+#include "files/publish_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "settings/plain_file.h"
+#include "files/plain_file.h"
 
 namespace {
 
@@ -122,6 +122,32 @@ bool ReplaceByRename(const std::string& target, const struct stat* old, const st
 }
 
 }  // namespace
+
+bool PublishByRename(const char* fileName, const std::string& bytes, mode_t mode) {
+  std::string temporary = std::string(fileName) + ".XXXXXX";
+  const int fd = mkostemp(&temporary[0], O_CLOEXEC);
+  if (fd < 0) return false;
+  bool written = fchmod(fd, mode) == 0 && WriteAllAt(fd, bytes, 0);
+  written = close(fd) == 0 && written;
+  written = written && std::rename(temporary.c_str(), fileName) == 0;
+  const int reason = errno;
+  if (!written) unlink(temporary.c_str());
+  errno = reason;
+  return written;
+}
+
+bool PublishByLink(const char* fileName, const std::string& bytes) {
+  std::string temporary = std::string(fileName) + ".XXXXXX";
+  const int fd = mkostemp(&temporary[0], O_CLOEXEC);
+  if (fd < 0) return false;
+  bool made = fchmod(fd, NewFilePermissions()) == 0 && WriteAllAt(fd, bytes, 0);
+  made = close(fd) == 0 && made;
+  made = made && (link(temporary.c_str(), fileName) == 0 || errno == EEXIST);
+  const int reason = errno;
+  unlink(temporary.c_str());
+  errno = reason;
+  return made;
+}
 
 mode_t NewFilePermissions() {
   const mode_t mask = umask(0);

@@ -1,0 +1,31 @@
+#include "logger/journal_output.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/reading_journal.h"
+
+namespace {
+
+bool TakeJournal(LoggerOptions& options, const char* value, std::string&) {
+  options.journal = value;
+  return true;
+}
+
+bool Asked(const LoggerOptions& options) { return !options.journal.empty(); }
+
+bool Write(const LoggerOptions& options, const ReadingRecord& record, std::string& why) {
+  if (AppendJournalLine(options.journal.c_str(), record)) return true;
+  why = "cannot write the journal " + NameWithFolder(options.journal) + ": " + std::strerror(errno);
+  return false;
+}
+
+const LoggerOption Options[] = {
+    {'\0', "journal", OptionValue::Required, JournalSection, JournalFileKey,
+     "  --journal FILE          append a CSV line to FILE ([Journal] File=)\n", TakeJournal},
+};
+
+}  // namespace
+
+const ReadingOutput JournalOutput = {"journal", Options, sizeof Options / sizeof Options[0],
+                                     Asked,     nullptr, Write};
