@@ -45,7 +45,7 @@ struct SensorReading {
 // How many trusted charges a clock-timed reading wants, and how many it
 // tries before it is a fault.
 constexpr int TrustedChargesWanted = 3;
-constexpr int ChargeTries = 15;
+constexpr int ChargeTries = 30;
 // A clock-timed charge longer than this is a fault, as 9999 polls are.
 constexpr double ChargeLimitMicroseconds = 5e6;
 
