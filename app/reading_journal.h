@@ -8,10 +8,12 @@
 constexpr const char* JournalSection = "Journal";
 constexpr const char* JournalFileKey = "File";
 
-// Appends the record's line with one write; a missing file is made with the
-// header "time,name,celsius,kelvin,fahrenheit,status" already in it, so
-// that a run appending at the same moment never lands above the header.
-// False with errno when the line is not in the file.
+// Appends the record's line with one write. A missing or empty file gets
+// the header "time,name,celsius,kelvin,fahrenheit,status" first, once, and
+// a run appending at the same moment never lands above it. Opened as the
+// data file is (regular files and character devices only, never waiting on
+// a named pipe). False with errno when the line is not in the file
+// (FileErrorText in files/plain_file.h gives the text).
 bool AppendJournalLine(const char* fileName, const ReadingRecord& record);
 // kalvex: each temperature reading (mode 0) goes to the journal that the
 // loaded settings name, under [Logger] Name= or the host's short name. A failure is told on

@@ -1,5 +1,6 @@
 #include "app/settings_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,6 +19,10 @@ int LoadSettingsFile() {
     KeepNoticeForLater(
         "kalvex.cfg: larger than 1 MiB; only its first 1 MiB is read, and "
         "settings are not saved");
+  if (outcome == SettingsLoadBroken)
+    KeepNoticeForLater((std::string("kalvex.cfg: cannot be read whole: ") + FileErrorText(errno) +
+                        "; settings are not saved")
+                           .c_str());
   if (outcome == NotPlainFileError)
     KeepNoticeForLater(
         (std::string("kalvex.cfg: ") + FileErrorText(outcome) + "; not read").c_str());

@@ -21,6 +21,23 @@ std::string ResolvedTarget(const char* fileName) {
   return target;
 }
 
+// A template for mkstemp in the target's folder, under a short name of its
+// own: a target name of any allowed length still leaves room for it.
+std::string TemporaryBeside(const std::string& target, const char* name) {
+  const std::size_t slash = target.rfind('/');
+  return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + name;
+}
+
+// A name that stands for a device, a pipe or a folder (or a link to one) is
+// no file to replace: the rename would turn /dev/null into a file.
+bool NamesPlainFileOrNothing(const char* fileName) {
+  struct stat target;
+  if (stat(fileName, &target) != 0) return errno == ENOENT;
+  if (S_ISREG(target.st_mode)) return true;
+  errno = S_ISDIR(target.st_mode) ? EISDIR : NotPlainFileError;
+  return false;
+}
+
 // The bytes at the offset, all of them; false with errno set when the file
 // takes no more.
 bool WriteAllAt(int fd, const std::string& bytes, off_t offset) {
@@ -89,13 +106,11 @@ bool RewriteInPlace(const std::string& target, const std::string& bytes) {
 
 // A new file beside the target, renamed over it. False with inPlaceInstead
 // set where the target could still be written over: the folder takes no new
-// file, or the new one could not be given the old one's owner and group.
+// file, the new one could not be given the old one's owner and group, or
+// the target cannot be renamed over (mounted on its name).
 bool ReplaceByRename(const std::string& target, const struct stat* old, const std::string& bytes,
                      bool& inPlaceInstead) {
-  const std::size_t slash = target.rfind('/');
-  std::string temporary =
-      (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
-      ".settings-XXXXXX";
+  std::string temporary = TemporaryBeside(target, ".settings-XXXXXX");
   const int fd = mkstemp(temporary.data());
   if (fd < 0) {
     inPlaceInstead = old != nullptr && (errno == EACCES || errno == EPERM);
@@ -112,7 +127,12 @@ bool ReplaceByRename(const std::string& target, const struct stat* old, const st
        fchmod(fd, old != nullptr ? old->st_mode & 07777 : NewFilePermissions()) == 0 &&
        fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
+  if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
+    // A file mounted over its name (a container's bind mount) or on another
+    // file system than its folder cannot be renamed over, only written.
+    inPlaceInstead = old != nullptr && (errno == EBUSY || errno == EXDEV);
+    ok = false;
+  }
   if (!ok) {
     const int reason = errno;
     unlink(temporary.c_str());
@@ -124,7 +144,8 @@ bool ReplaceByRename(const std::string& target, const struct stat* old, const st
 }  // namespace
 
 bool PublishByRename(const char* fileName, const std::string& bytes, mode_t mode) {
-  std::string temporary = std::string(fileName) + ".XXXXXX";
+  if (!NamesPlainFileOrNothing(fileName)) return false;
+  std::string temporary = TemporaryBeside(fileName, ".publish-XXXXXX");
   const int fd = mkostemp(&temporary[0], O_CLOEXEC);
   if (fd < 0) return false;
   bool written = fchmod(fd, mode) == 0 && WriteAllAt(fd, bytes, 0);
@@ -134,19 +155,6 @@ bool PublishByRename(const char* fileName, const std::string& bytes, mode_t mode
   if (!written) unlink(temporary.c_str());
   errno = reason;
   return written;
-}
-
-bool PublishByLink(const char* fileName, const std::string& bytes) {
-  std::string temporary = std::string(fileName) + ".XXXXXX";
-  const int fd = mkostemp(&temporary[0], O_CLOEXEC);
-  if (fd < 0) return false;
-  bool made = fchmod(fd, NewFilePermissions()) == 0 && WriteAllAt(fd, bytes, 0);
-  made = close(fd) == 0 && made;
-  made = made && (link(temporary.c_str(), fileName) == 0 || errno == EEXIST);
-  const int reason = errno;
-  unlink(temporary.c_str());
-  errno = reason;
-  return made;
 }
 
 mode_t NewFilePermissions() {

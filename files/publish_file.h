@@ -2,13 +2,10 @@
 // one half written. One function for each way it is done:
 //   PublishByRename      a file others only read (the logger's metrics file):
 //                        written under a temporary name beside it, renamed over.
-//   PublishByLink        a file that appears once and is appended to later (the
-//                        journal with its header): written under a temporary
-//                        name and linked, so a run that made it first wins.
 //   ReplaceFileContents  a file the user owns and may have linked or locked
 //                        down (kalvex.cfg, gnuplot.bat): its owner, mode and
 //                        other names kept.
-// The temporary names end in ".XXXXXX" or start with ".settings-", so a
+// The temporary names start with ".publish-" or ".settings-", so a
 // collector that reads *.prom or a user who lists the folder passes them by.
 //
 // Calls the C library and plain_file.h; settings/, app/ and logger/ call it.
@@ -17,13 +14,12 @@
 
 #include <string>
 
-// Writes the bytes to "fileName.XXXXXX", gives it `mode` and renames it over
-// fileName. False with errno when the file is left as it was.
+// Writes the bytes to ".publish-XXXXXX" beside fileName, gives it `mode`
+// and renames it over fileName. A name that stands for anything but a
+// plain file (a device, a pipe, a folder, or a link to one) is left alone
+// (errno EISDIR or NotPlainFileError); a link to a plain file is replaced.
+// False with errno when the file is left as it was.
 bool PublishByRename(const char* fileName, const std::string& bytes, mode_t mode);
-// Makes fileName with the bytes in it unless it exists: written under a
-// temporary name with NewFilePermissions() and linked to fileName. True when
-// the file exists afterwards, whoever made it; false with errno.
-bool PublishByLink(const char* fileName, const std::string& bytes);
 
 // Writes the bytes to a new file beside the target, flushes it to disk, gives
 // it the target's owner, group and permission bits (or 0666 less the umask

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/reading_journal.h"
+#include "files/plain_file.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ bool Asked(const LoggerOptions& options) { return !options.journal.empty(); }
 
 bool Write(const LoggerOptions& options, const ReadingRecord& record, std::string& why) {
   if (AppendJournalLine(options.journal.c_str(), record)) return true;
-  why = "cannot write the journal " + NameWithFolder(options.journal) + ": " + std::strerror(errno);
+  why = "cannot write the journal " + NameWithFolder(options.journal) + ": " + FileErrorText(errno);
   return false;
 }
 

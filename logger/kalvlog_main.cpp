@@ -21,6 +21,7 @@
 #include "logger/reading_outputs.h"
 #include "logger/sensor_check.h"
 #include "platform/display/display_choice.h"
+#include "platform/display/interrupt_signal.h"
 #include "platform/kit/later_notices.h"
 #include "sensor/sensor_reading.h"
 #include "sensor/temperature_conversion.h"
@@ -158,6 +159,12 @@ int main(int argc, char** argv) {
   SettingsDiscard();
   ScreenClose(ScreenGraphicsMode);
   const int outputStatus = WriteReadingOutputs(options, record);
+  // systemctl stop or Ctrl-C while the outputs were written: the files
+  // written are whole, the rest is left, and the run ends by the signal.
+  if (Interrupted()) {
+    RaiseEndingSignal();
+    return 0;
+  }
   ReportReadingFault(fault, sensorFault, reading.value);
   if (!dataFile.opened || dataFile.lineLost) std::fprintf(stderr, "kalvlog: %s\n", failure.c_str());
   // A data file that cannot be opened fails every run, whatever the sensor

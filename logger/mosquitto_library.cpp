@@ -3,6 +3,8 @@
 
 #include <dlfcn.h>
 
+#include <string>
+
 namespace {
 
 template <typename Function>
@@ -11,12 +13,19 @@ bool Take(void* library, const char* name, Function* function) {
   return *function != nullptr;
 }
 
-const char* LoadFailure = nullptr;
+// A copy: the loader's text lives in the library's memory, which dlclose
+// gives back.
+std::string loadFailure;
+
+void NoteLoadFailure() {
+  const char* why = dlerror();
+  loadFailure = why != nullptr ? why : "";
+}
 
 bool Load(MosquittoLibrary* m) {
   void* library = dlopen("libmosquitto.so.1", RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
-    LoadFailure = dlerror();
+    NoteLoadFailure();
     return false;
   }
   bool all = Take(library, "mosquitto_lib_init", &m->LibInit) &&
@@ -34,7 +43,7 @@ bool Load(MosquittoLibrary* m) {
              Take(library, "mosquitto_strerror", &m->Strerror) &&
              Take(library, "mosquitto_connack_string", &m->ConnackString);
   if (!all) {
-    LoadFailure = dlerror();
+    NoteLoadFailure();
     dlclose(library);
     return false;
   }
@@ -47,6 +56,6 @@ bool Load(MosquittoLibrary* m) {
 const MosquittoLibrary* OpenMosquittoLibrary(const char** why) {
   static MosquittoLibrary library;
   static const bool loaded = Load(&library);
-  *why = LoadFailure;
+  *why = loadFailure.empty() ? nullptr : loadFailure.c_str();
   return loaded ? &library : nullptr;
 }

@@ -1,6 +1,7 @@
 #include "logger/mqtt_publish.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,10 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "app/settings_file.h"
+#include "files/plain_file.h"
 #include "logger/mosquitto_library.h"
 #include "logger/reading_outputs.h"
+#include "platform/display/interrupt_signal.h"
 
 namespace {
 
@@ -27,6 +31,7 @@ struct Session {
   int connack = -1;  // the broker's answer to CONNECT; -1 before it came
   int acknowledged = 0;
   std::string lastLog;  // the library's latest warning or error, for the message
+  bool connectLeft = false;  // a connect still runs in its thread (ConnectWithin)
 };
 
 void OnConnect(mosquitto*, void* data, int code) { static_cast<Session*>(data)->connack = code; }
@@ -40,8 +45,20 @@ struct Credentials {
   bool given = false;
 };
 
-void StripLineEnd(std::string& text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+// A user or password longer than this is no line a person wrote: cut, it
+// would be sent in two pieces without a word.
+constexpr int CredentialLineBytes = 1023;
+
+// The next line without its end into `field` ("" at the end of the file);
+// false when it is longer than CredentialLineBytes.
+bool ReadCredentialLine(FILE* file, std::string& field) {
+  field.clear();
+  for (int c = std::getc(file); c != EOF && c != '\n'; c = std::getc(file)) {
+    if (field.size() > CredentialLineBytes) return false;  // a line without end, too
+    field += static_cast<char>(c);
+  }
+  while (!field.empty() && field.back() == '\r') field.pop_back();
+  return field.size() <= CredentialLineBytes;
 }
 
 // From the file when one is named, else from KALVEX_MQTT_USERNAME and
@@ -55,12 +72,15 @@ bool ReadCredentials(const std::string& fileName, Credentials& credentials, std:
     if (password != nullptr) credentials.password = password;
     return true;
   }
-  FILE* file = std::fopen(fileName.c_str(), "re");
+  // Opened as the data file is: a named pipe would hang the run for good.
+  const int fd = OpenPlainFile(fileName.c_str(), O_RDONLY, 0);
+  FILE* file = fd >= 0 ? fdopen(fd, "r") : nullptr;
   struct stat status {};
   if (file == nullptr || fstat(fileno(file), &status) != 0) {
     error = "cannot read the credentials file " + NameWithFolder(fileName) + ": " +
-            std::strerror(errno);
+            FileErrorText(errno);
     if (file != nullptr) std::fclose(file);
+    else if (fd >= 0) close(fd);
     return false;
   }
   if ((status.st_mode & (S_IRGRP | S_IROTH)) != 0) {
@@ -69,13 +89,15 @@ bool ReadCredentials(const std::string& fileName, Credentials& credentials, std:
             " may be read by others; refused (chmod 600 it)";
     return false;
   }
-  char line[1024];
-  for (std::string* field : {&credentials.user, &credentials.password}) {
-    if (std::fgets(line, sizeof line, file) == nullptr) break;
-    *field = line;
-    StripLineEnd(*field);
-  }
+  bool tooLong = false;
+  for (std::string* field : {&credentials.user, &credentials.password})
+    tooLong = tooLong || !ReadCredentialLine(file, *field);
   std::fclose(file);
+  if (tooLong) {
+    error = "a line of the credentials file " + NameWithFolder(fileName) + " is longer than " +
+            std::to_string(CredentialLineBytes) + " bytes; refused";
+    return false;
+  }
   credentials.given = !credentials.user.empty();
   if (!credentials.given) error = "no user in the credentials file " + NameWithFolder(fileName);
   return credentials.given;
@@ -98,6 +120,10 @@ template <typename Done>
 bool LoopUntil(const MosquittoLibrary& m, mosquitto* client, Session& session,
                std::chrono::steady_clock::time_point deadline, Done done, std::string& error) {
   while (!done()) {
+    if (Interrupted()) {
+      error = "ended by a signal";
+      return false;
+    }
     if (std::chrono::steady_clock::now() >= deadline) {
       error = "no answer in " + std::to_string(PublishSeconds) + " s";
       return false;
@@ -109,6 +135,69 @@ bool LoopUntil(const MosquittoLibrary& m, mosquitto* client, Session& session,
     }
   }
   return true;
+}
+
+// The library's connect looks the broker's name up first and waits for the
+// resolver as long as resolv.conf allows (10 s for one dead server, more
+// with search domains), deaf to signals. So it runs in a thread of its own
+// while this one waits for it, for the deadline or for an ending signal.
+// A connect left behind keeps its thread and client until the process
+// ends, which it then does at once: so do the session and client it uses.
+struct Connecting {
+  const MosquittoLibrary* m;
+  mosquitto* client;
+  std::string host;
+  int port;
+  int code = MOSQ_ERR_SUCCESS;
+  int error = 0;  // errno of the call
+  int done[2] = {-1, -1};
+};
+
+void Connect(Connecting* connecting) {
+  connecting->code = connecting->m->ConnectAsync(connecting->client, connecting->host.c_str(),
+                                                 connecting->port, KeepAliveSeconds);
+  connecting->error = errno;
+  const char byte = 0;
+  (void)!write(connecting->done[1], &byte, 1);
+}
+
+// False with the reason in `error` when the connect failed, the deadline
+// passed or an ending signal came first.
+bool ConnectWithin(const MosquittoLibrary& m, mosquitto* client, Session& session,
+                   const MqttTarget& target, std::chrono::steady_clock::time_point deadline,
+                   std::string& error) {
+  auto* connecting = new Connecting{&m, client, target.host, target.port};
+  if (pipe2(connecting->done, O_CLOEXEC) != 0) {
+    error = std::strerror(errno);
+    delete connecting;
+    return false;
+  }
+  std::thread(Connect, connecting).detach();
+  pollfd watched[2] = {{connecting->done[0], POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
+  session.connectLeft = true;
+  for (;;) {
+    if (Interrupted()) {
+      error = "ended by a signal";
+      return false;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      error = "no answer in " + std::to_string(PublishSeconds) + " s (the name lookup)";
+      return false;
+    }
+    if (poll(watched, 2, static_cast<int>(left.count())) > 0 && watched[0].revents != 0) break;
+    DrainWakeUps();
+  }
+  session.connectLeft = false;
+  close(connecting->done[0]);
+  close(connecting->done[1]);
+  const int code = connecting->code;
+  errno = connecting->error;
+  delete connecting;
+  if (code == MOSQ_ERR_SUCCESS) return true;
+  error = Failure(m, code, session);
+  return false;
 }
 
 bool Exchange(const MosquittoLibrary& m, mosquitto* client, Session& session, const MqttPlan& plan,
@@ -131,12 +220,11 @@ bool Exchange(const MosquittoLibrary& m, mosquitto* client, Session& session, co
   }
   const std::string where = Where(plan.target);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(PublishSeconds);
-  int code = m.ConnectAsync(client, plan.target.host.c_str(), plan.target.port, KeepAliveSeconds);
-  if (code != MOSQ_ERR_SUCCESS) {
-    error = "cannot reach the broker " + where + ": " + Failure(m, code, session);
+  std::string why;
+  if (!ConnectWithin(m, client, session, plan.target, deadline, why)) {
+    error = "cannot reach the broker " + where + ": " + why;
     return false;
   }
-  std::string why;
   if (!LoopUntil(
           m, client, session, deadline, [&] { return session.connack >= 0; }, why)) {
     error = "cannot reach the broker " + where + ": " + why;
@@ -153,7 +241,7 @@ bool Exchange(const MosquittoLibrary& m, mosquitto* client, Session& session, co
                                             StateTopic(plan, record.name)};
   const std::string payloads[MessageCount] = {config, state};
   for (int i = 0; i < MessageCount; ++i) {
-    code = m.Publish(client, nullptr, topics[i].c_str(), static_cast<int>(payloads[i].size()),
+    int code = m.Publish(client, nullptr, topics[i].c_str(), static_cast<int>(payloads[i].size()),
                      payloads[i].data(), 1, true);
     if (code != MOSQ_ERR_SUCCESS) {
       error = "cannot publish to " + where + ": " + Failure(m, code, session);
@@ -243,17 +331,20 @@ bool PublishReading(const MqttPlan& plan, const ReadingRecord& record, std::stri
   }
   // A broker that closes the connection must not end the program.
   std::signal(SIGPIPE, SIG_IGN);
-  Session session;
-  mosquitto* client = m->New(nullptr, true, &session);
+  auto* session = new Session;
+  mosquitto* client = m->New(nullptr, true, session);
   if (client == nullptr) {
     error = std::string("no MQTT client: ") + std::strerror(errno);
+    delete session;
     return false;
   }
   m->ConnectCallbackSet(client, OnConnect);
   m->PublishCallbackSet(client, OnPublish);
   m->LogCallbackSet(client, OnLog);
-  bool published = Exchange(*m, client, session, plan, record, error);
+  bool published = Exchange(*m, client, *session, plan, record, error);
+  if (session->connectLeft) return false;  // both stay with the connect's thread
   m->Destroy(client);
+  delete session;
   return published;
 }
 
@@ -326,6 +417,12 @@ bool Check(const LoggerOptions& options, std::string& why) {
     return false;
   }
   if (!options.mqtt || plan.cafile.empty()) return true;
+  // A CA file asks for a checked broker; a plain URL would send the
+  // credentials in clear text all the same.
+  if (!plan.target.tls) {
+    why = "--mqtt-cafile (MqttCafile=) needs an mqtts:// URL";
+    return false;
+  }
   const int fd = open(plan.cafile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd >= 0) close(fd);
   if (fd < 0)

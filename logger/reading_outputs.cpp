@@ -1,5 +1,6 @@
 #include "logger/reading_outputs.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include "logger/exit_status.h"
@@ -7,6 +8,7 @@
 #include "logger/mqtt_publish.h"
 #include "logger/print_output.h"
 #include "logger/textfile.h"
+#include "platform/display/interrupt_signal.h"
 
 const ReadingOutput* const ReadingOutputs[] = {&PrintOutput, &JournalOutput, &TextfileOutput,
                                                &MqttOutput};
@@ -19,10 +21,16 @@ bool WantsOutputs(const LoggerOptions& options) {
 }
 
 int WriteReadingOutputs(const LoggerOptions& options, const ReadingRecord& record) {
+  // Each output survives the others: a reader that went away must not kill
+  // the process before the files are written, its write fails instead.
+  std::signal(SIGPIPE, SIG_IGN);
   bool failed = false;
   for (const ReadingOutput* output : ReadingOutputs) {
+    // An ending signal stops the run between two outputs (each file is then
+    // whole) or within the broker's exchange; the caller ends by it.
+    if (Interrupted()) break;
     std::string why;
-    if (!output->Asked(options) || output->Write(options, record, why)) continue;
+    if (!output->Asked(options) || output->Write(options, record, why) || Interrupted()) continue;
     std::fprintf(stderr, "kalvlog: %s\n", why.c_str());
     failed = true;
   }

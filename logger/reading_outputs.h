@@ -29,5 +29,7 @@ extern const int ReadingOutputCount;
 // True when any output is asked for.
 bool WantsOutputs(const LoggerOptions& options);
 // Writes every output asked for, whichever fails; each failure is named on
-// stderr. Returns 0, or OutputFailedStatus when any of them failed.
+// stderr. Returns 0, or OutputFailedStatus when any of them failed. Once an
+// ending signal came (interrupt_signal.h) no further output is started and
+// the broker's exchange is left at once: the caller is to end by the signal.
 int WriteReadingOutputs(const LoggerOptions& options, const ReadingRecord& record);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/settings_file.h"
+#include "files/plain_file.h"
 #include "files/publish_file.h"
 
 namespace {
@@ -58,7 +59,7 @@ bool Asked(const LoggerOptions& options) { return !options.textfile.empty(); }
 bool Write(const LoggerOptions& options, const ReadingRecord& record, std::string& why) {
   if (WriteTextfile(options.textfile.c_str(), record)) return true;
   why = "cannot write the metrics file " + NameWithFolder(options.textfile) + ": " +
-        std::strerror(errno);
+        FileErrorText(errno);
   return false;
 }
 

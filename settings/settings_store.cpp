@@ -219,7 +219,7 @@ int SettingsLoad(const char* fileName) {
              0) {
     if (count < 0) {
       if (errno == EINTR) continue;
-      break;
+      break;  // a read error is no end of the file: see below
     }
     total += count;
     for (ssize_t i = 0; i < count; ++i) {
@@ -240,9 +240,13 @@ int SettingsLoad(const char* fileName) {
   KeepOtherRun(otherRun, inRun);
   // Only a file that goes on past the limit is cut; one of exactly the limit
   // is whole.
-  const bool cut = !ended && total >= SettingsSizeLimit && read(fd, buffer, 1) > 0;
+  const int readError = count < 0 ? errno : 0;
+  const bool cut = !ended && readError == 0 && total >= SettingsSizeLimit && read(fd, buffer, 1) > 0;
   close(fd);
-  if (cut) TheStore().cut = true;
+  // Saving either would write back only the part that was read.
+  if (cut || readError != 0) TheStore().cut = true;
+  errno = readError;
+  if (readError != 0) return SettingsLoadBroken;
   return cut ? SettingsLoadCut : 0;
 }
 

@@ -28,13 +28,17 @@ struct SettingsLine {
 constexpr long SettingsSizeLimit = 1L << 20;
 // What SettingsLoad gives for a file read only up to SettingsSizeLimit.
 constexpr int SettingsLoadCut = -1;
+// What SettingsLoad gives for a file whose reading failed part-way (errno
+// tells why).
+constexpr int SettingsLoadBroken = -2;
 
 // Appends the file's lines to the store; a file that does not open leaves it
 // as it was. CR is dropped wherever it stands and Ctrl-Z ends the text. Only
 // a regular file or a character device is read, and nothing waits on a named
 // pipe. 0 when the file was read whole; SettingsLoadCut when only its first
-// SettingsSizeLimit bytes were, after which SettingsSave refuses until
-// SettingsDiscard (the rest would be lost); else why it did not open, as an
+// SettingsSizeLimit bytes were, or SettingsLoadBroken when a read failed
+// part-way: after either SettingsSave refuses until SettingsDiscard (the
+// rest would be lost); else why it did not open, as an
 // errno value (NotPlainFileError of plain_file.h included).
 int SettingsLoad(const char* fileName);
 const char* SettingsGetString(const char* section, const char* key, const char* defaultText);

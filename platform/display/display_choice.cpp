@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 namespace {
 const DisplayService* chosen = nullptr;
+std::string startFailure;  // the latest service's reason
 
 const DisplayService* Started(const DisplayService& service) {
   return service.start() ? &service : nullptr;
@@ -25,6 +27,7 @@ const DisplayService* ChooseAndStart() {
   }
   for (const DisplayService* service : {&WindowDisplay(), &TerminalDisplay(), &HeadlessDisplay()})
     if (std::strcmp(choice, service->name) == 0) return Started(*service);
+  startFailure = "no such display service";
   return nullptr;
 }
 }  // namespace
@@ -38,3 +41,12 @@ const DisplayService* StartChosenDisplayService() {
 }
 
 void ForgetDisplayChoice() { chosen = nullptr; }
+
+void NoteDisplayStartFailure(const std::string& reason) { startFailure = reason; }
+
+std::string DisplayStartFailure() {
+  const char* choice = std::getenv("CGAGRAPH");
+  const std::string asked = choice != nullptr ? std::string("CGAGRAPH=") + choice : "CGAGRAPH unset";
+  return asked + ": " + (startFailure.empty() ? "the display cannot start" : startFailure) +
+         "; CGAGRAPH takes window, terminal or headless";
+}

@@ -1,8 +1,9 @@
 // The terminal display: the controlling terminal in raw mode on its
 // alternate screen, the framebuffer drawn as braille cells, keys read
 // through terminfo. The terminal is restored on stop, on exit(), on SIGQUIT
-// and while stopped (SIGTSTP): SIGCONT takes raw mode and the whole picture
-// back. SIGINT, SIGTERM and SIGHUP end the program through its own end
+// and while stopped (SIGTSTP, or Ctrl-Z typed, which raw mode leaves to the
+// program): SIGCONT takes raw mode and the whole picture back. SIGINT,
+// SIGTERM and SIGHUP end the program through its own end
 // (interrupt_signal.h), which stops the service.
 #include <poll.h>
 #include <signal.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/display/braille_cells.h"
+#include "platform/display/display_choice.h"
 #include "platform/display/display_service.h"
 #include "platform/display/interrupt_signal.h"
 #include "platform/display/key_queue.h"
@@ -143,6 +145,17 @@ void OnSuspend(int) {
   errno = saved;
 }
 
+// Ctrl-Z typed, which raw mode keeps the terminal from turning into SIGTSTP:
+// the terminal is given back while the program still owns it (the shell
+// takes it as soon as the job stops), then the whole job is stopped as the
+// terminal would stop it, and OnSuspend waits for SIGCONT. Where SIGTSTP is
+// ignored (nohup), nothing stops.
+void StopJob() {
+  if (shared.onSuspend.sa_handler != OnSuspend) return;
+  RestoreFromSignal();
+  kill(0, SIGTSTP);
+}
+
 // Also after SIGSTOP, when the shell may have set its own modes meanwhile.
 void OnContinue(int) {
   const int saved = errno;
@@ -220,6 +233,7 @@ void DecodePending(bool timedOut) {
     if (result == KeyDecode::NeedMore) return;
     if (result == KeyDecode::Key) state.queue.ready.push_back(word);
     if (result == KeyDecode::EndInput) state.queue.endRequested = true;
+    if (result == KeyDecode::Suspend) StopJob();
     state.pending.erase(0, used);
   }
 }
@@ -283,9 +297,15 @@ void PrepareTexts() {
 
 bool Start() {
   if (state.running) return true;
-  if (!isatty(InputFd) || !isatty(OutputFd)) return false;
+  if (!isatty(InputFd) || !isatty(OutputFd)) {
+    NoteDisplayStartFailure("standard input and output are not both a terminal");
+    return false;
+  }
   termios saved;
-  if (tcgetattr(InputFd, &saved) != 0) return false;
+  if (tcgetattr(InputFd, &saved) != 0) {
+    NoteDisplayStartFailure(std::string("the terminal's modes cannot be read: ") + std::strerror(errno));
+    return false;
+  }
   WatchInterrupt();
   static bool atExitRegistered = false;
   if (!atExitRegistered) atExitRegistered = std::atexit(StopAtExit) == 0;

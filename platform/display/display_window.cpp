@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/display/display_choice.h"
 #include "platform/display/display_service.h"
 #include "platform/display/interrupt_signal.h"
 #include "platform/display/key_queue.h"
@@ -176,16 +177,26 @@ bool Start() {
     return true;
   }
   const std::string drivers = VideoDrivers();
-  if (drivers.empty()) return false;
+  if (drivers.empty()) {
+    NoteDisplayStartFailure("no graphical display (DISPLAY and WAYLAND_DISPLAY are not set)");
+    return false;
+  }
   const SdlLibrary* sdl = OpenSdlLibrary();
-  if (sdl == nullptr) return false;
+  if (sdl == nullptr) {
+    NoteDisplayStartFailure("the SDL2 library (libsdl2-2.0-0) cannot be loaded");
+    return false;
+  }
   // The program's own signal handling stays (interrupt_signal.h).
   sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sdl->SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-  if (sdl->Init(SDL_INIT_VIDEO) != 0) return false;
+  if (sdl->Init(SDL_INIT_VIDEO) != 0) {
+    NoteDisplayStartFailure(std::string("the graphical display cannot be opened: ") + sdl->GetError());
+    return false;
+  }
   const char* driver = sdl->GetCurrentVideoDriver();
   if (driver != nullptr && std::strcmp(driver, "x11") == 0) KeepXErrorsFromEndingTheProgram();
   if (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
+    NoteDisplayStartFailure("no X11 or Wayland display");
     sdl->Quit();
     return false;
   }
@@ -193,6 +204,7 @@ bool Start() {
                                          ScreenWidth * InitialScale, ScreenHeight * InitialScale,
                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
   if (window == nullptr) {
+    NoteDisplayStartFailure(std::string("no window: ") + sdl->GetError());
     sdl->Quit();
     return false;
   }

@@ -27,7 +27,8 @@ bool Load(SdlLibrary* sdl) {
              Take(library, "SDL_MapRGB", &sdl->MapRGB) && Take(library, "SDL_FillRect", &sdl->FillRect) &&
              Take(library, "SDL_PollEvent", &sdl->PollEvent) &&
              Take(library, "SDL_WaitEventTimeout", &sdl->WaitEventTimeout) &&
-             Take(library, "SDL_StartTextInput", &sdl->StartTextInput);
+             Take(library, "SDL_StartTextInput", &sdl->StartTextInput) &&
+             Take(library, "SDL_GetError", &sdl->GetError);
   if (!all) dlclose(library);
   return all;
 }

@@ -22,6 +22,7 @@ struct SdlLibrary {
   decltype(&SDL_PollEvent) PollEvent;
   decltype(&SDL_WaitEventTimeout) WaitEventTimeout;
   decltype(&SDL_StartTextInput) StartTextInput;
+  decltype(&SDL_GetError) GetError;
 };
 
 // Null when libSDL2-2.0.so.0 or one of the functions cannot be had. The

@@ -143,6 +143,7 @@ KeyDecode DecodeTerminalKey(const KeySequenceTable& table, const std::string& pe
   switch (byte) {
     case Escape: return DecodeEscape(table, pending, timedOut, word, used);
     case 0x03: *used = 1; return KeyDecode::EndInput;
+    case 0x1A: *used = 1; return KeyDecode::Suspend;
     case 0x0D: case 0x0A: return Finish(KeyEnter, 1, word, used);
     case 0x09: return Finish(KeyTab, 1, word, used);
     case 0x7F: case 0x08: return Finish(KeyBackspace, 1, word, used);

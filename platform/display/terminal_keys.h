@@ -17,6 +17,7 @@ using KeySequenceTable = std::vector<KeySequence>;
 enum class KeyDecode {
   Key,       // *word is a key word
   EndInput,  // Ctrl-C
+  Suspend,   // Ctrl-Z: the program is to stop as the terminal's job control stops it
   Dropped,   // bytes with no key word (unknown sequence, no code page 437 byte)
   NeedMore,  // a key may be under way: wait for more bytes, or the timeout
 };

@@ -1,5 +1,6 @@
 #include "platform/kit/screen_session.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "platform/kit/framebuffer.h"
 #include "platform/kit/kit_allocator.h"
 #include "platform/kit/later_notices.h"
+#include "files/plain_file.h"
 #include "platform/kit/snapshot.h"
 
 namespace {
@@ -31,7 +33,9 @@ bool CheckSnapshotVariable() {
 void WriteSnapshotIfAsked() {
   const char* path = std::getenv("PAL_SNAPSHOT");
   if (running && path && !WriteSnapshot(TheFramebuffer(), path))
-    KeepNoticeForLater((std::string("PAL_SNAPSHOT=") + path + ": the snapshot cannot be written").c_str());
+    KeepNoticeForLater((std::string("PAL_SNAPSHOT=") + path + ": the snapshot cannot be written: " +
+                        FileErrorText(errno))
+                           .c_str());
 }
 
 void GiveDisplayBack() {
@@ -67,7 +71,12 @@ int ScreenOpen(int) {
   InstallKitAllocator();
   GiveDisplayBack();
   running = StartChosenDisplayService();
-  if (!running) return 0;
+  if (!running) {
+    // After the caller's "Fatal error" line: which service, why, and what
+    // CGAGRAPH takes.
+    KeepNoticeForLater(DisplayStartFailure().c_str());
+    return 0;
+  }
   TheFramebuffer() = Framebuffer{};
   ResetDrawingState();
   Present();

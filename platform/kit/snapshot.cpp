@@ -1,10 +1,14 @@
 #include "platform/kit/snapshot.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+
+#include "files/plain_file.h"
 
 namespace {
 bool EndsWith(const char* path, const char* ending) {
@@ -48,8 +52,13 @@ bool SnapshotFormatKnown(const char* path) {
 
 bool WriteSnapshot(const Framebuffer& screen, const char* path) {
   if (!SnapshotFormatKnown(path)) return false;
-  std::FILE* file = std::fopen(path, "wb");
-  if (!file) return false;
+  // Opened as the data file is: a named pipe would hang the program's end.
+  const int fd = OpenPlainFile(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  std::FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (!file) {
+    if (fd >= 0) close(fd);
+    return false;
+  }
   const bool written = EndsWith(path, ".pbm") ? WritePbm(screen, file) : WritePng(screen, file);
   const bool closed = std::fclose(file) == 0;
   return written && closed;

@@ -84,7 +84,10 @@ TEST_F(KalvexMainScreen, ScriptEndWritesTheSnapshot) {
 TEST_F(KalvexMainScreen, MissingGraphicsServiceEndsAtOnce) {
   ProcessRun r = run("F10\n", {"CGAGRAPH=nonsense", "PAL_SNAPSHOT=never.pbm"});
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.err, "Fatal error: Init failed - CGAGRAPH not loaded ?\n");
+  // The design's line, then one that names the service, why and the values.
+  EXPECT_EQ(r.err,
+            "Fatal error: Init failed - CGAGRAPH not loaded ?\nCGAGRAPH=nonsense: no such display "
+            "service; CGAGRAPH takes window, terminal or headless\n");
   EXPECT_FALSE(FileExists(kalvex.dir.file("never.pbm")));
 }
 

@@ -356,6 +356,48 @@ TEST(KalvexTerminalTest, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
   ExpectTerminalGivenBack(tmux, scratch);
 }
 
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// Ctrl-Z typed in the terminal stops kalvex as a job of an interactive
+// shell, with the terminal given back; `fg` brings the picture back.
+TEST(KalvexTerminalTest, CtrlZSuspendsAndFgBringsThePictureBack) {
+  if (!ToolAvailable("tmux")) GTEST_SKIP() << "needs tmux";
+  const HeadlessRun reading = RunHeadless(Scripts[0]);
+  WorkdirRun work;
+  TempDir scratch;
+  Tmux tmux;
+  WriteFileBytes(scratch.file("pane.sh"),
+                 BetweenSttyChecks("sh " + KalvexScript(work, scratch, "terminal"), scratch.file("pane")) + "\n");
+  tmux.Run("new-session -d -s probe -x 330 -y 60 " + Quoted("bash --norc --noprofile -i"));
+  PressInTerminal(tmux, "sh " + scratch.file("pane.sh"));
+  PressInTerminal(tmux, "Enter");
+  ASSERT_TRUE(WaitFor([&] { return Trimmed(tmux.Run("display -p -t probe '#{alternate_on}'")) == "1"; }, 10000))
+      << tmux.Capture();
+  PressInTerminal(tmux, "F3");
+  ASSERT_EQ(PaneDifference(tmux, reading.screen), "");
+  const pid_t pid = std::stoi(ReadFileBytes(scratch.file("kalvex.pid")));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    PressInTerminal(tmux, "C-z");
+    ASSERT_TRUE(WaitFor([&] { return ProcessStopped(pid); }, 5000)) << tmux.Capture();
+    EXPECT_TRUE(WaitFor([&] { return tmux.Modes() == "0 1 0"; }, 2000)) << tmux.Modes();
+    // The shell reads again only once it has reported the job stopped.
+    ASSERT_TRUE(WaitFor([&] { return Occurrences(tmux.Capture(), "Stopped") == round + 1; }, 5000))
+        << tmux.Capture();
+    PressInTerminal(tmux, "fg");
+    PressInTerminal(tmux, "Enter");
+    EXPECT_TRUE(WaitFor([&] { return Trimmed(tmux.Run("display -p -t probe '#{alternate_on}'")) == "1"; }, 5000));
+    EXPECT_EQ(PaneDifference(tmux, reading.screen), "");
+  }
+  PressInTerminal(tmux, "F10");
+  EXPECT_EQ(TerminalStatus(scratch, 10000), 0) << tmux.Capture();
+  ExpectTerminalGivenBack(tmux, scratch);
+}
+
 // A series of five readings a second apart, each written to the data file;
 // the batch file only shows that the plot hand-off ran. The parameter is
 // ExecuteGnuplot: the hand-off gives the display back and takes it again.

@@ -103,10 +103,17 @@ TEST(TerminalKeysTest, WhatHasNoKeyWordIsDroppedWhole) {
   EXPECT_EQ(Decode(none, "\x1b[1;", true).result, KeyDecode::Dropped);
 }
 
-TEST(TerminalKeysTest, CtrlCEndsInput) {
-  Decoded decoded = Decode({}, "\x03" "abc", false);
-  EXPECT_EQ(decoded.result, KeyDecode::EndInput);
-  EXPECT_EQ(decoded.used, 1u);
+// Raw mode leaves these two to the program, as the terminal's own keys.
+TEST(TerminalKeysTest, CtrlCEndsInputAndCtrlZSuspends) {
+  const struct {
+    const char* bytes;
+    KeyDecode result;
+  } cases[] = {{"\x03" "abc", KeyDecode::EndInput}, {"\x1a" "abc", KeyDecode::Suspend}};
+  for (const auto& c : cases) {
+    Decoded decoded = Decode({}, c.bytes, false);
+    EXPECT_EQ(decoded.result, c.result);
+    EXPECT_EQ(decoded.used, 1u);
+  }
 }
 
 // Typed text gives the same keys on every route: the terminal's decoder, the

@@ -12,7 +12,7 @@ struct VariableCase {
   const char* name;
   const char* assignment;  // NAME=VALUE
   int exitStatus;
-  const char* message;  // the whole of standard error; "" for one line naming the assignment
+  std::string message;  // the whole of standard error; "" for one line naming the assignment
 };
 
 class BadEnvironment : public ::testing::TestWithParam<VariableCase> {
@@ -22,7 +22,7 @@ class BadEnvironment : public ::testing::TestWithParam<VariableCase> {
     const std::string cfg = ReadFileBytes(work.dir.file("kalvex.cfg"));
     ProcessRun r = work.run(program, "F3\nF7\nF10\nF10\n", {GetParam().assignment});
     EXPECT_EQ(r.exitStatus, GetParam().exitStatus) << r.err;
-    if (*GetParam().message != '\0') {
+    if (!GetParam().message.empty()) {
       EXPECT_EQ(r.err, GetParam().message);
     } else {
       EXPECT_EQ(r.err.rfind(std::string(GetParam().assignment) + ":", 0), 0u) << r.err;
@@ -36,7 +36,11 @@ class BadEnvironment : public ::testing::TestWithParam<VariableCase> {
 TEST_P(BadEnvironment, KalvexEndsBeforeDoingAnything) { Check(KALVEX_PROGRAM); }
 TEST_P(BadEnvironment, KalvlogEndsBeforeDoingAnything) { Check(KALVLOG_PROGRAM); }
 
-const char* const NotLoaded = "Fatal error: Init failed - CGAGRAPH not loaded ?\n";
+// The design's line, then which service, why, and what CGAGRAPH takes.
+std::string NotLoaded(const std::string& why) {
+  return "Fatal error: Init failed - CGAGRAPH not loaded ?\n" + why +
+         "; CGAGRAPH takes window, terminal or headless\n";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Values, BadEnvironment,
@@ -50,10 +54,18 @@ INSTANTIATE_TEST_SUITE_P(
                       VariableCase{"BatteryThreeValues", "PAL_BATTERY=1,2,3", 2, ""},
                       VariableCase{"BatteryTooLarge", "PAL_BATTERY=70000,1", 2, ""},
                       VariableCase{"BatteryNegative", "PAL_BATTERY=-1,5", 2, ""},
-                      VariableCase{"DisplayWord", "CGAGRAPH=nonsense", 1, NotLoaded},
-                      VariableCase{"DisplayEmpty", "CGAGRAPH=", 1, NotLoaded},
-                      VariableCase{"DisplayUpperCase", "CGAGRAPH=HEADLESS", 1, NotLoaded},
-                      VariableCase{"TerminalWithoutOne", "CGAGRAPH=terminal", 1, NotLoaded}),
+                      VariableCase{"DisplayWord", "CGAGRAPH=nonsense", 1,
+                                   NotLoaded("CGAGRAPH=nonsense: no such display service")},
+                      VariableCase{"DisplayEmpty", "CGAGRAPH=", 1,
+                                   NotLoaded("CGAGRAPH=: no such display service")},
+                      VariableCase{"DisplayUpperCase", "CGAGRAPH=HEADLESS", 1,
+                                   NotLoaded("CGAGRAPH=HEADLESS: no such display service")},
+                      VariableCase{"TerminalWithoutOne", "CGAGRAPH=terminal", 1,
+                                   NotLoaded("CGAGRAPH=terminal: standard input and output are "
+                                             "not both a terminal")},
+                      VariableCase{"WindowWithoutDisplay", "CGAGRAPH=window", 1,
+                                   NotLoaded("CGAGRAPH=window: no graphical display (DISPLAY "
+                                             "and WAYLAND_DISPLAY are not set)")}),
     [](const ::testing::TestParamInfo<VariableCase>& c) { return std::string(c.param.name); });
 
 }  // namespace

@@ -106,6 +106,8 @@ enum class SaveSetup {
   HardLinkedUnderSizeLimit,  // ... and a file size limit at its old size
   ImmutableFolder,           // a folder that takes no new file (chattr +i)
   FolderOfRootFileOfNobody,  // nobody's writable file in root's folder, nobody saving
+  BindMounted,               // a file mounted on kalvex.cfg, as a container's volume
+  ReadErrorWhileLoading,     // the load fails part-way (a preload makes read() fail)
 };
 
 struct SaveCase {
@@ -126,6 +128,8 @@ class SettingsSaveAsAnEditor : public ::testing::TestWithParam<SaveCase> {
   std::string shotPath;  // the snapshot, where the saving user may write it
   std::unique_ptr<SmallTmpfs> storage;
   bool asNobody = false;
+  bool bindMounted = false;
+  std::vector<std::string> env;  // added to the run's
   bool immutable = false;
   long fileSizeLimit = -1;
   std::string oldBytes;
@@ -133,6 +137,14 @@ class SettingsSaveAsAnEditor : public ::testing::TestWithParam<SaveCase> {
 
   ~SettingsSaveAsAnEditor() override {
     if (immutable) Chattr("-i", folder);
+  }
+
+  // True where a mount namespace of its own can be had (root, no seccomp).
+  static bool Unshare() {
+    ProcessPlan plan;
+    plan.program = "/usr/bin/unshare";
+    plan.args = {"-m", "true"};
+    return RunProcess(plan).exitStatus == 0;
   }
 
   static bool Chattr(const char* change, const std::string& path) {
@@ -211,6 +223,19 @@ class SettingsSaveAsAnEditor : public ::testing::TestWithParam<SaveCase> {
         asNobody = true;
         WriteFileBytes(file, oldBytes);
         return chown(file.c_str(), Nobody, NoGroup) == 0;
+      case SaveSetup::BindMounted:
+        // Mounted in kalvex's own mount namespace: outside it the name keeps
+        // the empty file under the mount, and the mounted one shows the save.
+        bindMounted = true;
+        file = work.dir.file("mounted.cfg");
+        WriteFileBytes(file, oldBytes);
+        WriteFileBytes(cfg, "");
+        return Unshare();
+      case SaveSetup::ReadErrorWhileLoading:
+        WriteFileBytes(file, oldBytes);
+        env = {std::string("LD_PRELOAD=") + FAULT_PRELOAD, "KALVEX_FAULT_READ=/kalvex.cfg",
+               "ASAN_OPTIONS=verify_asan_link_order=0"};
+        return true;
     }
     return false;
   }
@@ -223,9 +248,15 @@ class SettingsSaveAsAnEditor : public ::testing::TestWithParam<SaveCase> {
       plan.args = {"--reuid=" + std::to_string(Nobody), "--regid=" + std::to_string(NoGroup),
                    "--clear-groups", KALVEX_PROGRAM};
     }
+    if (bindMounted) {
+      plan.args = {"-m", "/bin/sh", "-c", "mount --bind \"$0\" kalvex.cfg && exec \"$1\"", file,
+                   plan.program};
+      plan.program = "/usr/bin/unshare";
+    }
     plan.workDir = folder;
     plan.input = Script(shotPath);
     plan.env = {"CGAGRAPH=headless", "PAL_COM1=sim:20"};
+    plan.env.insert(plan.env.end(), env.begin(), env.end());
     plan.unsetEnv = {"PAL_SNAPSHOT", "PAL_BATTERY"};
     plan.fileSizeLimit = fileSizeLimit;
     return RunProcess(plan);
@@ -261,7 +292,7 @@ TEST_P(SettingsSaveAsAnEditor, SavesOrKeepsTheOldFileAndSaysSo) {
   }
   struct stat named {};
   ASSERT_EQ(lstat(cfg.c_str(), &named), 0);
-  EXPECT_EQ(S_ISLNK(named.st_mode), cfg != file);
+  EXPECT_EQ(S_ISLNK(named.st_mode), GetParam().setup == SaveSetup::LinkToFileOfAnotherUser);
   EXPECT_EQ(FileNames(folder), names) << "a file was left or lost";
   ExpectNotSavedOnScreen(shotPath, !c.saved);
 }
@@ -276,7 +307,9 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"HardLinkedOnFullStorage", SaveSetup::HardLinkedOnFullStorage, false},
         SaveCase{"HardLinkedUnderSizeLimit", SaveSetup::HardLinkedUnderSizeLimit, false},
         SaveCase{"ImmutableFolder", SaveSetup::ImmutableFolder, true},
-        SaveCase{"FolderOfRootFileOfNobody", SaveSetup::FolderOfRootFileOfNobody, true}),
+        SaveCase{"FolderOfRootFileOfNobody", SaveSetup::FolderOfRootFileOfNobody, true},
+        SaveCase{"BindMounted", SaveSetup::BindMounted, true},
+        SaveCase{"ReadErrorWhileLoading", SaveSetup::ReadErrorWhileLoading, false}),
     [](const ::testing::TestParamInfo<SaveCase>& c) { return std::string(c.param.label); });
 
 }  // namespace

@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         QuietCase{KALVLOG_PROGRAM, {"--mqtt", "mqtt://127.0.0.1:70000"}, 2, ""},
         QuietCase{KALVLOG_PROGRAM, {"--mqtt", "mqtt://"}, 2, ""},
         QuietCase{KALVLOG_PROGRAM, {"--mqtt-cafile", "ca.pem"}, 2, ""},
+        // A CA file asks for TLS; a plain URL would send credentials in clear.
+        QuietCase{KALVLOG_PROGRAM, {"--mqtt", "mqtt://127.0.0.1", "--mqtt-cafile", "ca.pem"}, 2, ""},
         QuietCase{KALVLOG_PROGRAM, {"-C", "no-such-dir"}, 2, ""},
         QuietCase{KALVEX_PROGRAM, {"-h"}, 0, "Usage: kalvex"},
         QuietCase{KALVEX_PROGRAM, {"--version"}, 0, "kalvex 1."},

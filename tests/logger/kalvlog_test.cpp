@@ -63,7 +63,10 @@ TEST_F(Kalvlog, CalibrationModeIsIgnored) {
 TEST_F(Kalvlog, MissingGraphicsServiceWritesNothing) {
   ProcessRun r = run({"CGAGRAPH=nonsense"});
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.err, "Fatal error: Init failed - CGAGRAPH not loaded ?\n");
+  // The design's line, then one that names the service, why and the values.
+  EXPECT_EQ(r.err,
+            "Fatal error: Init failed - CGAGRAPH not loaded ?\nCGAGRAPH=nonsense: no such display "
+            "service; CGAGRAPH takes window, terminal or headless\n");
   EXPECT_FALSE(FileExists(work.dir.file("temperat.dat")));
 }
 

@@ -284,7 +284,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     {},
                                     "\n",
                                     0600,
-                                    "no user in the credentials file credentials in /"}),
+                                    "no user in the credentials file credentials in /"},
+                      // Cut, it would be sent in two pieces without a word.
+                      BrokerFailure{"CredentialsLineTooLong",
+                                    false,
+                                    false,
+                                    {},
+                                    "alice\n" + std::string(1024, 'p') + "\n",
+                                    0600,
+                                    "is longer than 1023 bytes; refused"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Set up once: kalvex.cfg names the device, the name, a journal, a metrics

@@ -83,7 +83,10 @@ TEST_F(KitProbeTest, UnsetServiceWithoutDisplayOrTerminalIsHeadless) {
 TEST_F(KitProbeTest, UnknownServiceFailsAsAMissingGraphicsService) {
   const ProcessRun run = Run("F10\n", {"CGAGRAPH=nonsense"});
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.err, "Fatal error: Init failed - CGAGRAPH not loaded ?\n");
+  // The design's line, then one that names the service, why and the values.
+  EXPECT_EQ(run.err,
+            "Fatal error: Init failed - CGAGRAPH not loaded ?\nCGAGRAPH=nonsense: no such display "
+            "service; CGAGRAPH takes window, terminal or headless\n");
   EXPECT_EQ(run.out, "");
 }
 

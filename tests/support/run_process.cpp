@@ -83,7 +83,10 @@ ProcessRun RunProcess(const ProcessPlan& plan) {
   fcntl(err[0], F_SETFL, O_NONBLOCK);
   if (inFd >= 0) fcntl(inFd, F_SETFL, O_NONBLOCK);
 
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(plan.timeoutSeconds);
+  const auto start = std::chrono::steady_clock::now();
+  auto deadline = start + std::chrono::seconds(plan.timeoutSeconds);
+  const auto signalTime = start + std::chrono::milliseconds(plan.signalAfterMs);
+  bool signalled = plan.signalNumber == 0;
   bool outOpen = true, errOpen = true, killed = false;
   while (outOpen || errOpen) {
     pollfd fds[3];
@@ -110,6 +113,10 @@ ProcessRun RunProcess(const ProcessPlan& plan) {
         }
       }
     }
+    if (!signalled && std::chrono::steady_clock::now() >= signalTime) {
+      kill(pid, plan.signalNumber);
+      signalled = true;
+    }
     if (!killed && std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
       killed = true;
@@ -121,6 +128,7 @@ ProcessRun RunProcess(const ProcessPlan& plan) {
   int status = 0;
   waitpid(pid, &status, 0);
   run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return run;
 }
 

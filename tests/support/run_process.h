@@ -7,6 +7,7 @@ struct ProcessRun {
   int exitStatus = -1;  // exit code, or 128 + signal number
   std::string out;      // standard output
   std::string err;      // standard error
+  double seconds = 0;   // from the start to the end of the process
 };
 
 struct ProcessPlan {
@@ -18,6 +19,8 @@ struct ProcessPlan {
   std::string workDir;                // current directory of the process; empty: ours
   int timeoutSeconds = 60;            // killed after that (exitStatus 128 + 9)
   long fileSizeLimit = -1;            // RLIMIT_FSIZE of the process in bytes; -1: ours
+  int signalNumber = 0;               // sent to the process once, signalAfterMs after its start
+  int signalAfterMs = 0;
 };
 
 ProcessRun RunProcess(const ProcessPlan& plan);
