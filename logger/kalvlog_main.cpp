@@ -24,7 +24,8 @@
 #include "platform/base/interrupt_signal.h"
 #include "platform/base/later_notices.h"
 #include "platform/display/screen_session.h"
-#include "sensor/sensor.h"
+#include "sensor/sensor_reading.h"
+#include "sensor/temperature_conversion.h"
 #include "settings/settings_store.h"
 
 namespace {
@@ -55,9 +56,9 @@ std::string SetupProblem(int settingsOutcome, const SettingsValues& settings) {
   return "";
 }
 
-void ReportReadingFault(ReadingFault fault, double value) {
+void ReportReadingFault(ReadingFault fault, SensorFault sensorFault, double value) {
   if (fault == ReadingFault::SensorSilent)
-    std::fprintf(stderr, "kalvlog: the sensor did not answer; no line written\n");
+    std::fprintf(stderr, "kalvlog: %s; no line written\n", SensorFaultText(sensorFault));
   if (fault == ReadingFault::ImpossibleTemperature)
     std::fprintf(stderr,
                  "kalvlog: %3.1f degrees Celsius is no possible temperature; check the "
@@ -65,20 +66,23 @@ void ReportReadingFault(ReadingFault fault, double value) {
                  value);
 }
 
-// The one reading, on the screen as kalvex shows it: discharged before and
-// after, its texts and the thermometer bar drawn.
+// The one reading, on the screen as kalvex shows it: the sensor's reading
+// step, its texts and the thermometer bar drawn. A signal that ended the
+// wait for the port's lock ends the program here, before anything is
+// written.
 ReadingFault TakeReading(const SettingsValues& settings, const ScreenImages& images,
-                         Reading& reading) {
+                         Reading& reading, SensorFault* sensorFault) {
   static ReadingTexts texts;
   ShowSeriesPanel(nullptr, "AppointmentBook-Mode");
   ShowMeasuringStarts(images);
-  DischargeSensor();
-  bool sensorFault = false;
-  reading = MakeReading(MeasureTemperature(settings.m, settings.b, ModeCelsius, &sensorFault));
+  const SensorReading sensed = TakeSensorReading(SensorTimingFromText(settings.timingText));
+  PauseMs(0);
+  *sensorFault = sensed.fault;
+  reading = MakeReading(CelsiusFromNormalisedTime(sensed.normalisedTime, settings.m, settings.b));
   ReplaceReadingTexts(reading, ModeCelsius, ReadingRightBesidePanel, texts);
-  DischargeSensor();
   DrawThermometerBar(reading.value, true, false);
-  const ReadingFault fault = FaultOfReading(sensorFault, reading.value, ModeCelsius);
+  const ReadingFault fault =
+      FaultOfReading(sensed.fault != SensorFault::None, reading.value, ModeCelsius);
   ShowReadingFault(fault);
   return fault;
 }
@@ -147,7 +151,8 @@ int main(int argc, char** argv) {
   const int openError = fd < 0 ? errno : 0;
 
   Reading reading;
-  const ReadingFault fault = TakeReading(settings, images, reading);
+  SensorFault sensorFault = SensorFault::None;
+  const ReadingFault fault = TakeReading(settings, images, reading, &sensorFault);
   const ReadingRecord record = RecordReading(reading, fault != ReadingFault::None, options.name);
   const DataFileOutcome dataFile = AppendDataLine(fd, openError, settings, reading, fault);
 
@@ -161,7 +166,7 @@ int main(int argc, char** argv) {
     RaiseEndingSignal();
     return 0;
   }
-  ReportReadingFault(fault, reading.value);
+  ReportReadingFault(fault, sensorFault, reading.value);
   if (!dataFile.opened || dataFile.lineLost) std::fprintf(stderr, "kalvlog: %s\n", failure.c_str());
   // A data file that cannot be opened fails every run, whatever the sensor
   // reads: the scheduler learns that first.
