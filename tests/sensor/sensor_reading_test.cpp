@@ -56,8 +56,11 @@ TEST_P(ReadingInARow, ReadsTheTemperatureBackWithoutCreeping) {
   // A count under load loses polls to preemption: its median is judged.
   const double median = sorted[sorted.size() / 2];
   EXPECT_NEAR(median, c.celsius, c.tolerance);
+  // Each clock-timed reading is trusted only with narrow brackets, but a
+  // microsecond of a bracket is 0.025 K on rc:20's millisecond charge: on a
+  // loaded machine one reading may stray by that much more than the median.
   if (c.timing == SensorTiming::Clock) {
-    for (double celsius : readings) EXPECT_NEAR(celsius, c.celsius, c.tolerance);
+    for (double celsius : readings) EXPECT_NEAR(celsius, c.celsius, 2 * c.tolerance);
   }
 }
 
