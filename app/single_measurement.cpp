@@ -2,19 +2,20 @@
 
 #include "app/main_screen.h"
 #include "app/reading_journal.h"
-#include "sensor/sensor.h"
+#include "sensor/sensor_reading.h"
 #include "sensor/temperature_conversion.h"
 
 void TakeReading(AppState& state) {
   ShowMeasuringStarts(state.images);
-  DischargeSensor();
-  bool fault = false;
-  double value = MeasureTemperature(state.settings.m, state.settings.b, state.settings.ShowTime,
-                                    &fault);
-  DischargeSensor();
+  const SensorReading sensed = TakeSensorReading(SensorTimingFromText(state.settings.timingText));
+  const double value =
+      state.settings.ShowTime == ModeNormalisedTime
+          ? sensed.normalisedTime
+          : CelsiusFromNormalisedTime(sensed.normalisedTime, state.settings.m, state.settings.b);
   state.LastReading = MakeReading(value);
   state.HaveReading = true;
-  state.LastFault = FaultOfReading(fault, value, state.settings.ShowTime);
+  state.LastFault =
+      FaultOfReading(sensed.fault != SensorFault::None, value, state.settings.ShowTime);
   JournalReading(state.LastReading, state.LastFault != ReadingFault::None, state.settings);
 }
 

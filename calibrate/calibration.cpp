@@ -3,11 +3,24 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 TemperatureUnit UnitFromAnswer(const std::string& answer) {
   if (answer == "C") return Celsius;
   if (answer == "F") return Fahrenheit;
+  return Kelvin;
+}
+
+TemperatureUnit UnitMeantBy(const std::string& answer) {
+  std::string word;
+  for (char c : answer) word += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 'a' - 'A') : c;
+  // The degree sign in UTF-8 and in code page 437.
+  for (const char* degree : {"\xC2\xB0", "\xF8", "deg"})
+    if (word.compare(0, std::strlen(degree), degree) == 0) word.erase(0, std::strlen(degree));
+  if (word == "c" || word == "celsius" || word == "centigrade" || word == "centigrate")
+    return Celsius;
+  if (word == "f" || word == "fahrenheit") return Fahrenheit;
   return Kelvin;
 }
 
@@ -63,4 +76,11 @@ Calibration ComputeCalibration(ReferencePoint first, ReferencePoint second) {
   result.m = numerator / divisor;
   result.b = logFirst - result.m * 1.0 / first.kelvin;
   return result;
+}
+
+void HintAtFallingLaw(double m) {
+  std::fprintf(stderr,
+               "kalvcal: m=%e is no thermistor's: the times grow with temperature: are the "
+               "columns swapped, or the unit wrong?\n",
+               m);
 }

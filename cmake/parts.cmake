@@ -6,7 +6,7 @@
 # part's folder against this table before the part compiles, so that a
 # wrong include fails the build. README.md's layout section shows the same
 # arrows.
-set(KALVEX_PARTS files base kit display dialog port sensor settings command_line app logger calibrate)
+set(KALVEX_PARTS files base kit display dialog port sensor settings command_line calibrate app logger)
 
 set(KALVEX_PART_files_DIR files)
 set(KALVEX_PART_files_CALLS)
@@ -29,9 +29,9 @@ set(KALVEX_PART_command_line_CALLS)
 set(KALVEX_PART_app_DIR app)
 set(KALVEX_PART_app_CALLS command_line settings files sensor dialog display kit port base)
 set(KALVEX_PART_logger_DIR logger)
-set(KALVEX_PART_logger_CALLS app command_line settings files sensor display kit port base)
+set(KALVEX_PART_logger_CALLS app calibrate command_line settings files sensor display kit port base)
 set(KALVEX_PART_calibrate_DIR calibrate)
-set(KALVEX_PART_calibrate_CALLS command_line)
+set(KALVEX_PART_calibrate_CALLS command_line settings files)
 
 # kalvex_check_includes(TARGET PART [CHECKED_DIR]): TARGET builds only after
 # every #include "..." in PART's folder (or in CHECKED_DIR, the folder of

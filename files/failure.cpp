@@ -38,6 +38,9 @@ std::string FailureText(const Failure& failure) {
     case FailureWhat::MetricsFile: return "cannot write the metrics file " + name + ": " + reason;
     case FailureWhat::Snapshot:
       return "PAL_SNAPSHOT=" + name + ": the snapshot cannot be written: " + reason;
+    case FailureWhat::PointsFile: return "cannot write the points file " + name + ": " + reason;
+    case FailureWhat::ReadFile: return "cannot read " + name + ": " + reason;
+    case FailureWhat::WriteFile: return "cannot write " + name + ": " + reason;
   }
   return "";
 }

@@ -28,6 +28,9 @@ enum class FailureWhat {
   PlotScript,    // thermo.gnu for gnuplot.bat
   MetricsFile,   // the logger's metrics file
   Snapshot,      // PAL_SNAPSHOT's picture of the screen
+  PointsFile,    // kalvlog --point's points file
+  ReadFile,      // a file a program reads whole (kalvcal's points file)
+  WriteFile,     // a file a program writes whole (kalvcal's kalvex.cfg, its plot)
 };
 
 struct Failure {
@@ -53,6 +56,9 @@ const char* FileErrorText(int error);
 //   MetricsFile  "cannot write the metrics file NAME: REASON"
 //   PlotScript   "thermo.gnu: cannot be written: REASON; gnuplot.bat not run"
 //   Snapshot     "PAL_SNAPSHOT=NAME: the snapshot cannot be written: REASON"
+//   PointsFile   "cannot write the points file NAME: REASON"
+//   ReadFile     "cannot read NAME: REASON"
+//   WriteFile    "cannot write NAME: REASON"
 //   SettingsOpen "kalvex.cfg: REASON; not read"
 //   SettingsRead "kalvex.cfg: cannot be read whole: REASON; settings are not saved"
 //   SettingsCut  "kalvex.cfg: larger than 1 MiB; only its first 1 MiB is read,

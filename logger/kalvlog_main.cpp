@@ -15,6 +15,7 @@
 #include "app/settings_file.h"
 #include "app/single_measurement.h"
 #include "files/failure.h"
+#include "logger/calibration_point.h"
 #include "logger/exit_status.h"
 #include "logger/logger_options.h"
 #include "logger/reading_outputs.h"
@@ -22,7 +23,8 @@
 #include "platform/base/interrupt_signal.h"
 #include "platform/base/later_notices.h"
 #include "platform/display/screen_session.h"
-#include "sensor/sensor.h"
+#include "sensor/sensor_reading.h"
+#include "sensor/temperature_conversion.h"
 #include "settings/settings_store.h"
 
 namespace {
@@ -53,9 +55,9 @@ std::string SetupProblem(const Failure& settingsFailure, const SettingsValues& s
   return "";
 }
 
-void ReportReadingFault(ReadingFault fault, double value) {
+void ReportReadingFault(ReadingFault fault, SensorFault sensorFault, double value) {
   if (fault == ReadingFault::SensorSilent)
-    std::fprintf(stderr, "kalvlog: the sensor did not answer; no line written\n");
+    std::fprintf(stderr, "kalvlog: %s; no line written\n", SensorFaultText(sensorFault));
   if (fault == ReadingFault::ImpossibleTemperature)
     std::fprintf(stderr,
                  "kalvlog: %3.1f degrees Celsius is no possible temperature; check the "
@@ -63,20 +65,23 @@ void ReportReadingFault(ReadingFault fault, double value) {
                  value);
 }
 
-// The one reading, on the screen as kalvex shows it: discharged before and
-// after, its texts and the thermometer bar drawn.
+// The one reading, on the screen as kalvex shows it: the sensor's reading
+// step, its texts and the thermometer bar drawn. A signal that ended the
+// wait for the port's lock ends the program here, before anything is
+// written.
 ReadingFault TakeReading(const SettingsValues& settings, const ScreenImages& images,
-                         Reading& reading) {
+                         Reading& reading, SensorFault* sensorFault) {
   static ReadingTexts texts;
   ShowSeriesPanel(nullptr, "AppointmentBook-Mode");
   ShowMeasuringStarts(images);
-  DischargeSensor();
-  bool sensorFault = false;
-  reading = MakeReading(MeasureTemperature(settings.m, settings.b, ModeCelsius, &sensorFault));
+  const SensorReading sensed = TakeSensorReading(SensorTimingFromText(settings.timingText));
+  PauseMs(0);
+  *sensorFault = sensed.fault;
+  reading = MakeReading(CelsiusFromNormalisedTime(sensed.normalisedTime, settings.m, settings.b));
   ReplaceReadingTexts(reading, ModeCelsius, ReadingRightBesidePanel, texts);
-  DischargeSensor();
   DrawThermometerBar(reading.value, true, false);
-  const ReadingFault fault = FaultOfReading(sensorFault, reading.value, ModeCelsius);
+  const ReadingFault fault =
+      FaultOfReading(sensed.fault != SensorFault::None, reading.value, ModeCelsius);
   ShowReadingFault(fault);
   return fault;
 }
@@ -115,15 +120,19 @@ int main(int argc, char** argv) {
   Failure settingsFailure;
   if (status == ProgramRunsOn) status = EnterWorkFolder(options, &settingsFailure);
   static SettingsValues settings;
-  if (status == ProgramRunsOn) {
-    TakeSettings(settings);
-    status = TakeLoggerSettings(options, settings);
-  }
+  if (status == ProgramRunsOn) TakeSettings(settings);
+  // A calibration point takes only the device from kalvex.cfg: no output
+  // key, nor a fault in one, concerns it.
+  if (status == ProgramRunsOn && !options.point) status = TakeLoggerSettings(options, settings);
   if (status != ProgramRunsOn) return status;
   ApplyLoggerOptions(options, settings);
   if (options.check) {
     SettingsDiscard();  // the check loads kalvex.cfg itself
     return RunSensorCheck(stdout);
+  }
+  if (options.point) {
+    SettingsDiscard();  // the point loads kalvex.cfg itself
+    return RunCalibrationPoint(options.pointTemperature, options.pointsFile);
   }
   const std::string setupProblem = SetupProblem(settingsFailure, settings);
   if (!setupProblem.empty()) {
@@ -142,7 +151,8 @@ int main(int argc, char** argv) {
   const Failure opening = OpenDataFile(settings.Filename, true, fd);
 
   Reading reading;
-  const ReadingFault fault = TakeReading(settings, images, reading);
+  SensorFault sensorFault = SensorFault::None;
+  const ReadingFault fault = TakeReading(settings, images, reading, &sensorFault);
   const ReadingRecord record = RecordReading(reading, fault != ReadingFault::None, options.name);
   const DataFileOutcome dataFile = AppendDataLine(fd, opening, settings, reading, fault);
 
@@ -156,7 +166,7 @@ int main(int argc, char** argv) {
     RaiseEndingSignal();
     return 0;
   }
-  ReportReadingFault(fault, reading.value);
+  ReportReadingFault(fault, sensorFault, reading.value);
   if (!dataFile.opened || dataFile.lineLost) std::fprintf(stderr, "kalvlog: %s\n", failure.c_str());
   // A data file that cannot be opened fails every run, whatever the sensor
   // reads: the scheduler learns that first.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/settings_file.h"
+#include "logger/calibration_point.h"
 #include "logger/exit_status.h"
 #include "logger/reading_outputs.h"
 #include "platform/port/serial_port.h"
@@ -42,6 +43,21 @@ bool TakeCheck(LoggerOptions& options, const char*, std::string&) {
   return true;
 }
 
+bool TakePoint(LoggerOptions& options, const char* value, std::string& why) {
+  const TemperatureReading reading = ParsePointTemperature(value, &options.pointTemperature);
+  if (reading == TemperatureReading::NotATemperature)
+    why = "--point takes a temperature such as 25, 77F or 298.15K";
+  if (reading == TemperatureReading::NotAboveAbsoluteZero)
+    why = "a temperature at or below absolute zero";
+  options.point = reading == TemperatureReading::Read;
+  return options.point;
+}
+
+bool TakePoints(LoggerOptions& options, const char* value, std::string&) {
+  options.pointsFile = value;
+  return true;
+}
+
 // The options that are no output; Device= is read by UseDeviceSetting,
 // which kalvex shares.
 const LoggerOption GeneralOptions[] = {
@@ -67,8 +83,27 @@ const LoggerOption CheckOption = {
     "  --check                 test the sensor and its wiring, print a report and\n"
     "                          end; no reading is written anywhere\n",
     TakeCheck};
+const LoggerOption PointOptions[] = {
+    {'\0', "point", OptionValue::Required, nullptr, nullptr,
+     "  --point TEMPERATURE     the sensor is at TEMPERATURE (25, 25C, 77F, 298.15K):\n"
+     "                          append it and the median of five normalised times to\n"
+     "                          the points file for kalvcal --fit, print it and end\n",
+     TakePoint},
+    {'\0', "points", OptionValue::Required, nullptr, nullptr,
+     "  --points FILE           the points file (default: points.txt)\n", TakePoints},
+};
 
-// Every option in the order of --help: the general ones, each output's, --check.
+// Why the calibration point's options cannot be taken as given, or nullptr.
+// A point goes to the points file alone.
+const char* PointOptionsProblem(const LoggerOptions& options) {
+  if (options.pointsFile != nullptr && !options.point) return "--points goes with --point";
+  if (options.point && (options.check || WantsOutputs(options)))
+    return "--point takes no output option and no --check";
+  return nullptr;
+}
+
+// Every option in the order of --help: the general ones, each output's,
+// --check, --point and --points.
 const std::vector<const LoggerOption*>& AllOptions() {
   static std::vector<const LoggerOption*> all;
   if (!all.empty()) return all;
@@ -77,6 +112,7 @@ const std::vector<const LoggerOption*>& AllOptions() {
     for (int j = 0; j < ReadingOutputs[i]->optionCount; ++j)
       all.push_back(&ReadingOutputs[i]->options[j]);
   all.push_back(&CheckOption);
+  for (const LoggerOption& option : PointOptions) all.push_back(&option);
   return all;
 }
 
@@ -142,6 +178,9 @@ int ReadLoggerOptions(int argc, char** argv, LoggerOptions& options) {
   }
   for (std::size_t i = 0; i < all.size(); ++i)
     if (given[i]) options.fromCommandLine.push_back(all[i]);
+  if (const char* problem = PointOptionsProblem(options))
+    return RefuseArgument(Kalvlog(), problem, nullptr);
+  if (options.point && options.pointsFile == nullptr) options.pointsFile = DefaultPointsFile;
   return ProgramRunsOn;
 }
 

@@ -3,7 +3,8 @@
 // reading_outputs.h in a file of its own (print_output.h, journal_output.h,
 // textfile.h, mqtt_publish.h with libmosquitto opened at run time by
 // mosquitto_library.h); --check reports on the sensor instead
-// (sensor_check.h); exit_status.h holds the statuses.
+// (sensor_check.h), and --point takes a calibration point
+// (calibration_point.h); exit_status.h holds the statuses.
 //
 // Calls the thermometer's shared parts (app/), the sensor, the settings
 // store, the file publishing of files/, the platform's port and its start-up
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "app/reading_record.h"
+#include "calibrate/calibration_points.h"
 #include "command_line/command_line.h"
 #include "files/failure.h"
 #include "logger/mqtt_publish.h"
@@ -39,6 +41,9 @@ struct LoggerOptions {
   bool mqtt = false;
   MqttPlan mqttPlan;
   bool check = false;  // --check: the sensor's report instead of a reading
+  bool point = false;  // --point: a calibration point instead of a reading
+  PointTemperature pointTemperature;
+  const char* pointsFile = nullptr;  // --points
   // The options the command line gave, which their keys do not override.
   std::vector<const LoggerOption*> fromCommandLine;
 };

@@ -8,33 +8,38 @@
 
 namespace {
 
-constexpr int SensorPortBufferSize = 1024;
 // The poll counter runs while it is below PollLimit, so at most 9,999 polls;
 // DSR seen sets it far past the limit, which ends the loop after this pass.
 constexpr double PollLimit = 10000.0;
 constexpr double PollCounterPastLimit = 2000000.0;
 
-// COM1 with the sensor's parameters, the same in every step. The buffers are
-// the calling step's automatic arrays, receive buffer first.
-int OpenSensorPort(uint8_t* receiveBuffer, uint8_t* transmitBuffer) {
-  return PortOpen('1', int32_t{2400}, 'N', '8', '1', SensorPortBufferSize, receiveBuffer,
-                  SensorPortBufferSize, transmitBuffer);
-}
+// Ten time constants leave e^-10 of the voltage: a charge after it starts
+// that much short, some 0.001 K.
+constexpr double EmptyingTimeConstants = 10.0;
 
-// The discharge; with statusAtEnd, one status read once the wait is over.
-// False when the port did not open.
-bool Discharge(int* statusAtEnd) {
+// The discharge, lasting at least emptyMicroseconds of the port's clock;
+// with statusAtEnd, one status read once the wait is over. False when the
+// port did not open.
+bool Discharge(int* statusAtEnd, double emptyMicroseconds) {
   uint8_t receiveBuffer[SensorPortBufferSize] = {};
   uint8_t transmitBuffer[SensorPortBufferSize] = {};
   const bool opened = OpenSensorPort(receiveBuffer, transmitBuffer) > 0;
   PortSetModemLine(ModemLineDtr, 0);
+  const double loweredAt = PortClockMicroseconds();
   RunDischargeWait();
+  if (opened && emptyMicroseconds > 0)
+    PortPassMicroseconds(emptyMicroseconds - (PortClockMicroseconds() - loweredAt));
   if (statusAtEnd != nullptr) *statusAtEnd = PortModemStatus();
   PortClose();
   return opened;
 }
 
 }  // namespace
+
+int OpenSensorPort(uint8_t* receiveBuffer, uint8_t* transmitBuffer) {
+  return PortOpen('1', int32_t{2400}, 'N', '8', '1', SensorPortBufferSize, receiveBuffer,
+                  SensorPortBufferSize, transmitBuffer);
+}
 
 double RunDischargeWait() {
   // Volatile, so that the optimiser keeps every pass: the wait is its length.
@@ -46,9 +51,15 @@ double RunDischargeWait() {
   return counter;
 }
 
-void DischargeSensor() { Discharge(nullptr); }
+void DischargeSensor() { Discharge(nullptr, 0.0); }
 
-bool DischargeAndReadStatus(int* status) { return Discharge(status); }
+void DischargeSensorUntilEmpty(double emptyMicroseconds) { Discharge(nullptr, emptyMicroseconds); }
+
+double EmptyingMicroseconds(double normalisedMicroseconds) {
+  return normalisedMicroseconds > 0 ? EmptyingTimeConstants * normalisedMicroseconds : 0.0;
+}
+
+bool DischargeAndReadStatus(int* status) { return Discharge(status, 0.0); }
 
 ChargeCycle RunChargeCycle() {
   ChargeCycle cycle;
@@ -56,6 +67,7 @@ ChargeCycle RunChargeCycle() {
   uint8_t transmitBuffer[SensorPortBufferSize] = {};
   cycle.portOpened = OpenSensorPort(receiveBuffer, transmitBuffer) > 0;
   PortSetModemLine(ModemLineDtr, 1);
+  const double raisedAt = PortClockMicroseconds();
   // Volatile, so that the optimiser keeps every pass: the count is a number
   // of passes. A port that did not open reports -1, which has DSR's bit set.
   volatile double count = DsrNeverSeenCount;
@@ -68,27 +80,34 @@ ChargeCycle RunChargeCycle() {
     }
     poll = poll + 1.0;
   }
+  cycle.microseconds = PortClockMicroseconds() - raisedAt;
   PortClose();
   cycle.count = count;
   return cycle;
 }
 
-double NormalisedTimeNow(double count) {
+SensorFault FaultOfCharge(const ChargeCycle& cycle) {
+  if (!cycle.portOpened) return SensorFault::PortNotOpened;
+  if (cycle.count == DsrNeverSeenCount) return SensorFault::DsrNeverRose;
+  if (cycle.count == 1.0) return SensorFault::DsrAlreadyHigh;
+  return SensorFault::None;
+}
+
+double SupplyLogFactorNow() {
   // Both levels on every call, as 16-bit values.
   const int16_t levelA = static_cast<int16_t>(ReadBatteryLevel(3));
   const int16_t levelB = static_cast<int16_t>(ReadBatteryLevel(5));
-  return NormalisedTime(count, SupplyLogFactor(levelA, levelB));
+  return SupplyLogFactor(levelA, levelB);
 }
+
+double NormalisedTimeNow(double count) { return NormalisedTime(count, SupplyLogFactorNow()); }
 
 double MeasureTemperature(double m, double b, int mode, bool* sensorFault) {
   ChargeCycle cycle = RunChargeCycle();
   // The levels are read after the port is closed.
   double t = NormalisedTimeNow(cycle.count);
-  // No port, a DSR that never rose, or one already high at the first poll
-  // (the line held high, the network not discharged) measure nothing: the
-  // number is kept, but the caller learns it is no temperature.
-  if (sensorFault != nullptr)
-    *sensorFault = !cycle.portOpened || cycle.count == DsrNeverSeenCount || cycle.count == 1.0;
+  // The number is kept, but the caller learns it is no temperature.
+  if (sensorFault != nullptr) *sensorFault = FaultOfCharge(cycle) != SensorFault::None;
   if (mode == ModeNormalisedTime) return t;
   return CelsiusFromNormalisedTime(t, m, b);
 }

@@ -64,6 +64,7 @@ const SettingRow SettingsTable[] = {
     {"Logger", "TopicBase", SettingKind::Text, nullptr, &V::loggerTopicBase, nullptr, 0, 0, 0, 0},
     {"Logger", "ExpireAfter", SettingKind::Text, nullptr, &V::loggerExpireAfter, nullptr, 0, 0, 0,
      0},
+    {"Physics", "Timing", SettingKind::Text, nullptr, &V::timingText, nullptr, 0, 0, 0, 0},
 };
 const int SettingsTableSize = sizeof SettingsTable / sizeof SettingsTable[0];
 

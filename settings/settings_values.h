@@ -30,6 +30,10 @@ struct SettingsValues {
   const char* loggerDiscoveryPrefix = nullptr;
   const char* loggerTopicBase = nullptr;
   const char* loggerExpireAfter = nullptr;
+  // [Physics] Timing, the store's own text or nullptr: "clock" times the
+  // charge by the clock; absent or any other value keeps the designed count
+  // (SensorTimingFromText in sensor/sensor_reading.h reads it).
+  const char* timingText = nullptr;
 };
 
 enum class SettingKind {

@@ -7,6 +7,7 @@
 
 namespace {
 const char* const SimulatedPrefix = "sim:";
+const char* const RealTimePrefix = "rc:";
 const double AbsoluteZeroCelsius = -273.15;
 
 // Optional sign, digits, optional point and digits; at least one digit.
@@ -61,8 +62,11 @@ int NeverOpen(void*) { return 0; }
 void IgnoreModemLines(void*, int, bool) {}
 int NoModemStatus(void*) { return -1; }
 void IgnoreClose(void*) {}
+double NoClock(void*) { return 0.0; }
+void NothingPasses(void*, double) {}
 
-const PortKind UnusablePort{"unusable", NeverOpen, IgnoreModemLines, NoModemStatus, IgnoreClose};
+const PortKind UnusablePort{"unusable",  NeverOpen, IgnoreModemLines, NoModemStatus,
+                            IgnoreClose, NoClock,   NothingPasses};
 
 // The records of the ports PAL_COM1 can choose, kept for the whole run: the
 // device keeps its descriptor across choices of the same path.
@@ -71,6 +75,7 @@ struct ChoiceState {
   Com1Port com1{&UnusablePort, nullptr};
   SerialDevice device;
   SimulatedSensor sensor;
+  RealTimeNetwork realTime;
 };
 
 ChoiceState& Choice() {
@@ -84,6 +89,11 @@ Com1Port PortFor(const PortChoice& choice) {
     state.sensor = SimulatedSensor{};
     state.sensor.network = choice.network;
     return {&SimulatedPort, &state.sensor};
+  }
+  if (choice.kind == PortChoice::Kind::RealTime) {
+    state.realTime = RealTimeNetwork{};
+    state.realTime.celsius = choice.network.celsius;
+    return {&RealTimePort, &state.realTime};
   }
   AimSerialDevice(state.device, choice.devicePath);
   return {&SerialDevicePort, &state.device};
@@ -107,12 +117,28 @@ bool ParsePortVariable(const char* value, PortChoice* choice) {
     if (std::strncmp(value, SimulatedPrefix, prefixLength) == 0) {
       parsed.kind = PortChoice::Kind::Simulated;
       if (!ParseSimulatedNetwork(value + prefixLength, &parsed.network)) return false;
+    } else if (std::strncmp(value, RealTimePrefix, std::strlen(RealTimePrefix)) == 0) {
+      // A constant temperature only: one reading takes several charges.
+      parsed.kind = PortChoice::Kind::RealTime;
+      const char* celsius = value + std::strlen(RealTimePrefix);
+      if (!ParseSimulatedNetwork(celsius, &parsed.network) ||
+          parsed.network.dsr != SimulatedNetwork::Dsr::FollowsTemperature ||
+          parsed.network.degreesPerReading != 0.0)
+        return false;
     } else {
       parsed.devicePath = value;
     }
   }
   *choice = parsed;
   return true;
+}
+
+std::string PortDriverName() {
+  PortChoice choice;
+  if (!ParsePortVariable(std::getenv(PortVariable), &choice) ||
+      choice.kind != PortChoice::Kind::SerialDevice)
+    return "";
+  return SerialDeviceDriver(choice.devicePath);
 }
 
 Com1Port ChosenPort() {

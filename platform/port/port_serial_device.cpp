@@ -5,23 +5,33 @@
 // device is opened once per run and its descriptor kept until the process
 // ends: PortClose is only logical. That first open clears HUPCL, so that the
 // run's end leaves DTR as the last step set it, and sets CLOCAL, so that a
-// floating DCD cannot hang the line up. Only the very first open of a run can raise
-// DTR, before the descriptor exists; every reading discharges first anyway.
-// The lock of a reading (serial_port.h) is flock on the kept descriptor.
-// Speed and framing are left as they are: no data ever crosses the line.
+// floating DCD cannot hang the line up, and sets the speed to 0 (B0), which
+// the sensor never needs: Linux raises DTR at an open only when the speed is
+// not 0, so after the first run no open of any process moves DTR, also not
+// in the middle of another process's reading. The lock of a reading
+// (serial_port.h) is flock on the kept descriptor. Framing is left as it
+// is: no data ever crosses the line. A character device that sysfs does not
+// name a tty is never opened.
 #include <fcntl.h>
+#include <signal.h>
 #include <linux/serial.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/sysmacros.h>
+#include <sys/time.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/base/interrupt_signal.h"
 #include "platform/base/later_notices.h"
+#include "platform/base/monotonic_clock.h"
 #include "platform/port/private/port_kind.h"
 #include "platform/port/serial_port.h"
 
@@ -29,7 +39,22 @@ namespace {
 const int ModemStatusCts = 0x10, ModemStatusRi = 0x40, ModemStatusDcd = 0x80;
 const int ModemStatusDeltaCts = 0x01, ModemStatusTrailingRi = 0x04, ModemStatusDeltaDcd = 0x08;
 const int UartKindUnknown = 4;  // reported as a 16550A, the usual kind
-const int LockPollMs = 20;      // between tries for another process's lock
+const int LockTickMs = 100;     // how often a wait for the lock looks up
+const char* const SysfsCharDevices = "/sys/dev/char";
+const unsigned PtySlaveMajorFirst = 136, PtySlaveMajorLast = 143;
+
+std::string LastComponent(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The last component of where a symbolic link points, "" when it is none.
+std::string LinkTargetName(const std::string& link) {
+  char target[PATH_MAX];
+  const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+  if (length <= 0) return "";
+  return LastComponent(std::string(target, static_cast<size_t>(length)));
+}
 
 // The line states in the modem status byte's layout, or -1 when the
 // descriptor is no serial port (a pty, /dev/null) or the device went away.
@@ -79,34 +104,99 @@ void TellOpenError(SerialDevice& device, int error) {
     TellProblem(device, std::strerror(error), "");
 }
 
+void OnLockTick(int) {}
+
+// The raw modem bits (DTR and the inputs), which a holder's reading moves;
+// -1 where the descriptor has none.
+int ModemBits(int fd) {
+  int bits = 0;
+  return ioctl(fd, TIOCMGET, &bits) == 0 ? bits : -1;
+}
+
+// Waits in the kernel (a blocking flock) for another process's reading to
+// end. A timer's tick interrupts the wait now and then: the wait ends on an
+// ending signal, and runs out after PortLockWaitMs in which the holder
+// moved none of the lines; while it moves them its reading goes on, and a
+// reading may take longer than that (a clock-timed one of a large C).
+// Returns 0 with the lock, else why not (EWOULDBLOCK: ran out).
+int WaitForLock(int fd) {
+  struct sigaction tick = {}, previousAction;
+  tick.sa_handler = OnLockTick;  // without SA_RESTART: the tick ends flock's wait
+  sigemptyset(&tick.sa_mask);
+  sigaction(SIGALRM, &tick, &previousAction);
+  const itimerval every = {{0, LockTickMs * 1000}, {0, LockTickMs * 1000}};
+  itimerval previousTimer;
+  setitimer(ITIMER_REAL, &every, &previousTimer);
+  int lines = ModemBits(fd);
+  long deadline = MonotonicMs() + PortLockWaitMs;
+  int error = 0;
+  while (flock(fd, LOCK_EX) != 0) {
+    error = errno;
+    if (error != EINTR) break;
+    if (Interrupted()) break;
+    const int now = ModemBits(fd);
+    if (now != lines) deadline = MonotonicMs() + PortLockWaitMs;
+    lines = now;
+    error = EWOULDBLOCK;
+    if (MonotonicMs() >= deadline) break;
+    error = 0;
+  }
+  setitimer(ITIMER_REAL, &previousTimer, nullptr);
+  sigaction(SIGALRM, &previousAction, nullptr);
+  return error;
+}
+
 // Takes the device's lock, waiting while another process's reading holds
 // it; after one wait that ran out, tries only once until the lock is had
-// again, so that the steps of one reading do not each wait.
+// again, so that the steps of one reading do not each wait. The lock this
+// process gave back stays free for PortLockGapMs first: flock hands nothing
+// over by itself, and a waiting process needs that moment to take it.
 bool LockDevice(SerialDevice& device) {
-  const int waitMs = device.lockGivenUp ? 0 : PortLockWaitMs;
-  for (int waited = 0;; waited += LockPollMs) {
-    if (flock(device.fd, LOCK_EX | LOCK_NB) == 0) {
-      device.locked = true;
-      device.lockGivenUp = false;
-      return true;
-    }
-    if (errno != EWOULDBLOCK && errno != EINTR) break;
-    if (waited >= waitMs) {
-      device.lockGivenUp = true;
-      TellProblem(device, "in use by another program",
-                  "another reading held its lock for " + std::to_string(PortLockWaitMs / 1000) +
-                      " s; try again");
-      return false;
-    }
-    usleep(LockPollMs * 1000);
+  const long sinceRelease = MonotonicMs() - device.releasedAtMs;
+  if (device.releasedAtMs != 0 && sinceRelease >= 0 && sinceRelease < PortLockGapMs)
+    SleepMicroseconds(static_cast<double>(PortLockGapMs - sinceRelease) * 1000.0);
+  int error = flock(device.fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+  if (error == EWOULDBLOCK && !device.lockGivenUp) error = WaitForLock(device.fd);
+  if (error == 0) {
+    device.locked = true;
+    device.lockGivenUp = false;
+    return true;
   }
-  TellProblem(device, std::strerror(errno), "");
+  if (error == EWOULDBLOCK) {
+    device.lockGivenUp = true;
+    TellProblem(device, "in use by another program",
+                "another reading held its lock for " + std::to_string(PortLockWaitMs / 1000) +
+                    " s; try again");
+  } else if (Interrupted()) {
+    TellProblem(device, "the wait for its lock was ended", "");
+  } else {
+    TellProblem(device, std::strerror(error), "");
+  }
   return false;
+}
+
+// Whether the character device is a tty, by its sysfs subsystem; checked
+// before any open, since opening some devices acts (a watchdog starts).
+// Pseudo-terminal slaves have no sysfs entry; neither has any device where
+// sysfs is not mounted, which cannot then be told.
+bool IsTtyDevice(dev_t device) {
+  if (access(SysfsCharDevices, F_OK) != 0) return true;
+  const std::string entry = std::string(SysfsCharDevices) + "/" + std::to_string(major(device)) +
+                            ":" + std::to_string(minor(device));
+  if (access(entry.c_str(), F_OK) != 0)
+    return major(device) >= PtySlaveMajorFirst && major(device) <= PtySlaveMajorLast;
+  return LinkTargetName(entry + "/subsystem") == "tty";
 }
 
 // The first open of the run: the descriptor, locked, checked to be a
 // serial port, with HUPCL cleared and CLOCAL set.
 bool OpenDescriptor(SerialDevice& device) {
+  struct stat named;
+  if (stat(device.path.c_str(), &named) == 0 && S_ISCHR(named.st_mode) &&
+      !IsTtyDevice(named.st_rdev)) {
+    TellProblem(device, "not a serial port", NotSerialAdvice);
+    return false;
+  }
   device.fd = open(device.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (device.fd < 0) {
     TellOpenError(device, errno);
@@ -129,6 +219,11 @@ bool OpenDescriptor(SerialDevice& device) {
   }
   settings.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
   settings.c_cflag |= CLOCAL;
+  // Speed 0 stays with the port after this run: Linux then leaves DTR alone
+  // when any process opens it, so no open can move DTR under a reading.
+  // (Setting it drops DTR once, under this process's lock.)
+  cfsetispeed(&settings, B0);
+  cfsetospeed(&settings, B0);
   tcsetattr(device.fd, TCSANOW, &settings);
   return true;
 }
@@ -208,20 +303,35 @@ int ReadDeviceModemStatus(void* port) {
   return now | changes;
 }
 
-// The lock stays only after the discharge that begins a reading.
+// The lock stays after the discharge that begins a reading and after a
+// charge, to the discharge that follows it.
 void CloseDevice(void* port) {
   SerialDevice& device = *static_cast<SerialDevice*>(port);
   const bool readingBegins = device.dtrLowered && !device.dtrRaised && !device.chargedBefore;
-  if (!readingBegins && device.locked) {
+  if (!readingBegins && !device.dtrRaised && device.locked) {
     flock(device.fd, LOCK_UN);
     device.locked = false;
+    device.releasedAtMs = MonotonicMs();
   }
   device.chargedBefore = device.dtrRaised;
 }
+
+double DeviceClock(void*) { return MonotonicMicroseconds(); }
+
+void PassOnDevice(void*, double microseconds) { SleepMicroseconds(microseconds); }
 }  // namespace
 
-const PortKind SerialDevicePort{"serial device", OpenDevice, SetDeviceModemLines, ReadDeviceModemStatus,
-                                CloseDevice};
+const PortKind SerialDevicePort{"serial device",       OpenDevice,  SetDeviceModemLines,
+                                ReadDeviceModemStatus, CloseDevice, DeviceClock,
+                                PassOnDevice};
+
+std::string SerialDeviceDriver(const std::string& path) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return "";
+  const std::string name = LastComponent(resolved);
+  std::free(resolved);
+  return LinkTargetName("/sys/class/tty/" + name + "/device/driver");
+}
 
 void AimSerialDevice(SerialDevice& device, const std::string& path) {
   if (device.fd >= 0 && path != device.path) ForgetDescriptor(device);

@@ -1,7 +1,8 @@
 // The simulated sensor network: DSR rises at the status read at which the
 // real network, at the given temperature and supply, would reach the DSR
 // threshold. Reads are counted, not timed, so the count is the same on every
-// machine. The network's state (a SimulatedSensor) lives across open and close.
+// machine, and each read stands for one microsecond of the port's clock. The
+// network's state (a SimulatedSensor) lives across open and close.
 #include <cmath>
 #include <cstdint>
 
@@ -10,10 +11,6 @@
 #include "platform/port/serial_port.h"
 
 namespace {
-// The thermistor law the network obeys: t = 5000 at 20 °C, 2500 at 40 °C.
-const double SimulatedM = 3181.543;
-const double SimulatedB = -2.335759;
-const double DsrThresholdVolts = 1.11;
 const double KelvinAtZeroCelsius = 273.15;
 const int64_t NeverRead = INT64_MAX;
 
@@ -22,9 +19,9 @@ const int64_t NeverRead = INT64_MAX;
 // below absolute zero (a falling series run long enough) it never charges.
 int64_t ThresholdRead(double celsius) {
   if (!(celsius + KelvinAtZeroCelsius > 0.0)) return NeverRead;
-  double volts = (ReadBatteryLevel(3) + ReadBatteryLevel(5)) / 100.0;
-  double x = -std::log(1.0 - DsrThresholdVolts / volts);
-  double reads = std::ceil(std::exp(SimulatedB + SimulatedM / (celsius + KelvinAtZeroCelsius)) * x);
+  double x = -std::log(1.0 - SimulatedDsrThresholdVolts / SimulatedSupplyVolts());
+  double reads = std::ceil(
+      std::exp(SimulatedNetworkB + SimulatedNetworkM / (celsius + KelvinAtZeroCelsius)) * x);
   if (!(reads < 1e18)) return NeverRead;
   return reads < 1.0 ? 1 : static_cast<int64_t>(reads);
 }
@@ -67,6 +64,7 @@ void SetSimulatedModemLines(void* port, int lines, bool on) {
 
 int ReadSimulatedModemStatus(void* port) {
   SimulatedSensor& state = *static_cast<SimulatedSensor*>(port);
+  state.clock += 1.0;
   if (state.dtrHigh) ++state.readsSinceDtrRaised;
   bool dsr = DsrHigh(state);
   int status = dsr ? ModemStatusDsr : 0;
@@ -76,7 +74,17 @@ int ReadSimulatedModemStatus(void* port) {
 }
 
 void CloseSimulated(void*) {}
+
+double SimulatedClock(void* port) { return static_cast<SimulatedSensor*>(port)->clock; }
+
+// The counted network empties at once; only its clock moves on.
+void PassSimulated(void* port, double microseconds) {
+  static_cast<SimulatedSensor*>(port)->clock += microseconds;
+}
 }  // namespace
 
-const PortKind SimulatedPort{"simulated", OpenSimulated, SetSimulatedModemLines,
-                             ReadSimulatedModemStatus, CloseSimulated};
+double SimulatedSupplyVolts() { return (ReadBatteryLevel(3) + ReadBatteryLevel(5)) / 100.0; }
+
+const PortKind SimulatedPort{"simulated",   OpenSimulated,  SetSimulatedModemLines,
+                             ReadSimulatedModemStatus, CloseSimulated, SimulatedClock,
+                             PassSimulated};

@@ -64,6 +64,17 @@ void PortClose() {
   opened.open = false;
 }
 
+double PortClockMicroseconds() {
+  const Com1Port com1 = ChosenPort();
+  return com1.kind->clockMicroseconds(com1.port);
+}
+
+void PortPassMicroseconds(double microseconds) {
+  if (!(microseconds > 0)) return;
+  const Com1Port com1 = ChosenPort();
+  com1.kind->pass(com1.port, microseconds);
+}
+
 void ReportPortOpenProblem(const std::string& device, const std::string& reason,
                            const std::string& advice) {
   lastProblem = Problem{device, reason, advice};

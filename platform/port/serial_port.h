@@ -16,13 +16,14 @@
 // The device lock: while a reading runs, a serial device is locked against
 // other processes with flock on its descriptor. The sensor's steps open and
 // close the port around each phase, so the device kind takes the lock at an
-// open (waiting up to PortLockWaitMs for another process's reading, then the
-// open fails as "in use") and gives it back at the close, except after an
-// opening that only drove DTR low and did not follow a charge: that is the
-// discharge that begins a reading, and the lock is kept to the end of the
-// charge that follows. The discharge after a charge ends the reading, so the
-// lock is free between readings and an idle program never holds it.
-// Simulated ports need no lock.
+// open (waiting in the kernel while another process's reading goes on, up
+// to PortLockWaitMs in which its lines do not move, then the open fails as
+// "in use"; an ending signal ends the wait too) and gives it back at the
+// close, except after the discharge that begins a reading and after a
+// charge: the discharge after a charge ends the reading, so the lock is free
+// between readings (for PortLockGapMs at least, before the same process
+// takes it again) and an idle program never holds it. Simulated ports need
+// no lock.
 //
 // Interface: this file, battery.h, environment_check.h; private/port_choice.h
 // and private/port_kind.h are the port's own and its tests'.
@@ -30,11 +31,18 @@
 // Called by: the sensor, the programs, and the display's ScreenOpen (the check).
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int ModemLineDtr = 0x01;  // modem control register bits
 constexpr int ModemLineRts = 0x02;
 constexpr int ModemStatusDsr = 0x20;  // modem status byte: DSR's line state
 constexpr int ModemStatusDeltaDsr = 0x02;  // DSR changed since the last read
+
+// The law both simulated networks (sim:, rc:) obey, ln t = b + m / T
+// (t = 5000 at 20 °C, 2500 at 40 °C): a kalvex.cfg with these m and b reads
+// their temperature back.
+constexpr double SimulatedNetworkM = 3181.543;
+constexpr double SimulatedNetworkB = -2.335759;
 
 // Opens COM1 (port '1'). Returns 1 to 4 (the kind of UART) when the port is
 // open, 0 when it cannot be opened and -1 for a parameter it cannot take.
@@ -52,8 +60,19 @@ int PortModemStatus();
 // Marks the port closed; DTR and RTS keep their state. Nothing with no port open.
 void PortClose();
 
-// How long an open waits for another process's reading to end.
+// The port's clock in microseconds (PortKind's clockMicroseconds): real
+// time for a device and rc:, a count of status reads for sim:. 0 with no
+// port chosen that has one.
+double PortClockMicroseconds();
+// Lets that much of the port's clock pass: sleeps on a real-time port.
+void PortPassMicroseconds(double microseconds);
+
+// How long an open waits for another process's reading to end while the
+// holder moves none of the port's lines.
 constexpr int PortLockWaitMs = 10000;
+// How long the lock stays free between two readings of one process, so
+// that a process waiting for it gets it.
+constexpr int PortLockGapMs = 5;
 
 // Why the last PortOpen left COM1 closed, for the user: the device's name,
 // the reason in a few words ("no such device", "in use by another
@@ -69,6 +88,10 @@ PortOpenProblem LastPortOpenProblem();
 // What stands behind COM1 as PAL_COM1 names it: its value, or the default
 // device when it is unset.
 const char* Com1PortName();
+// The Linux driver of the serial device PAL_COM1 names, as sysfs gives it
+// (/sys/class/tty/NAME/device/driver): "serial8250", "ftdi_sio", ... "" for
+// a simulated port or where Linux names none.
+std::string PortDriverName();
 // Makes `device` PAL_COM1's value (kalvlog -d), for the start-up check and
 // the port's choice that follow.
 void SetPortVariable(const char* device);

@@ -10,9 +10,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/pseudo_terminal.h"
 #include "tests/support/workdir_run.h"
 
 namespace {
@@ -26,12 +29,24 @@ std::string SimulatedCountAt20() {
   return std::to_string(static_cast<long>(k));
 }
 
+// Adds Timing=clock to the [Physics] section of the settings file.
+void TimeByTheClock(const std::string& settingsFile) {
+  std::ifstream in(settingsFile, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string section = "[Physics]\r\n";
+  const size_t at = text.find(section);
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + section.size(), "Timing=clock\r\n");
+  std::ofstream(settingsFile, std::ios::binary | std::ios::trunc) << text;
+}
+
 struct CheckCase {
   const char* name;
   const char* port;  // PAL_COM1; "pty", "missing" and "file" are made by the test
   bool keepSettings;
   int exitStatus;
   std::vector<std::string> seen;  // what the report must say
+  bool clockTiming = false;       // [Physics] Timing=clock in kalvex.cfg
 };
 
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
@@ -47,11 +62,10 @@ class KalvlogCheck : public testing::TestWithParam<CheckCase> {
     const std::string port = GetParam().port;
     if (port == "missing") return work.dir.file("ttyUSB7");
     if (port != "pty") return port;
-    master = posix_openpt(O_RDWR | O_NOCTTY);
+    std::string slave;
+    master = OpenPseudoTerminal(&slave);
     EXPECT_GE(master, 0);
-    EXPECT_EQ(grantpt(master), 0);
-    EXPECT_EQ(unlockpt(master), 0);
-    return ptsname(master);
+    return slave;
   }
   std::string Listing() const {
     std::string names;
@@ -65,6 +79,7 @@ class KalvlogCheck : public testing::TestWithParam<CheckCase> {
 TEST_P(KalvlogCheck, ReportsTheVerdictAndTheCause) {
   const CheckCase& c = GetParam();
   if (!c.keepSettings) std::remove(work.dir.file("kalvex.cfg").c_str());
+  if (c.clockTiming) TimeByTheClock(work.dir.file("kalvex.cfg"));
   const std::string before = Listing();
   ProcessPlan plan;
   plan.program = KALVLOG_PROGRAM;
@@ -88,10 +103,25 @@ INSTANTIATE_TEST_SUITE_P(
     Ports, KalvlogCheck,
     testing::Values(
         CheckCase{"sim20", "sim:20", true, 0,
-                  {"device:      opened", "discharge:   DSR low after DTR went low",
+                  {"timing:      count", "device:      opened", "discharge:   DSR low after DTR went low",
                    "charge:      DSR rose after " + Count + " status reads",
                    "counts " + Count + " / " + Count + " / " + Count + " (min / median / max)",
                    "steady", "temperature: 20.0 C from kalvex.cfg's m and b"}},
+        CheckCase{"sim20Clock", "sim:20", true, 0,
+                  {"timing:      clock", "charge:      DSR rose 1060.0 us after DTR",
+                   "status read: 1.000 us each", "charges:     15 timed, 0 not trusted",
+                   "charges of 1060.0 / 1060.0 / 1060.0 us (min / median / max)",
+                   "temperature: 20.0 C from kalvex.cfg's m and b and the median time"},
+                  true},
+        CheckCase{"rc20Clock", "rc:20", true, 0,
+                  {"timing:      clock", "status read: 1.0", "K apart at the stored m",
+                   "temperature: 20.0 C from kalvex.cfg's m and b and the median time"},
+                  true},
+        CheckCase{"rc20Count", "rc:20", true, 0,
+                  {"timing:      count", "us per count here; for Timing=clock use b + ln(",
+                   "temperature: 2"}},
+        CheckCase{"noneClock", "sim:none", true, 3,
+                  {"DSR never rose in 5 s", "5 of 5 in a row got no answer"}, true},
         CheckCase{"uncalibrated", "sim:20", false, 0,
                   {"no calibration yet", "kalvcal(1) and calibration mode"}},
         CheckCase{"none", "sim:none", true, 3,

@@ -15,6 +15,7 @@
 #include "platform/kit/screen_kit.h"
 #include "platform/port/serial_port.h"
 #include "tests/support/screen_checks.h"
+#include "tests/support/pseudo_terminal.h"
 #include "tests/support/workdir_run.h"
 
 namespace {
@@ -43,11 +44,8 @@ class LockedPty : public testing::Test {
   pid_t holder = -1;
 
   void SetUp() override {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
+    master = OpenPseudoTerminal(&slave);
     ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    slave = ptsname(master);
     WriteFileBytes(work.dir.file("temperat.dat"), "19.0 \r\n");
   }
   void TearDown() override {
@@ -120,6 +118,31 @@ TEST_F(LockedPty, KalvlogWaitsForALockReleasedInTime) {
   EXPECT_EQ(r.err.find("in use"), std::string::npos) << r.err;
   EXPECT_GE(seconds, 0.8);
   EXPECT_EQ(ReadFileBytes(work.dir.file("temperat.dat")), "19.0 \r\n");
+}
+
+// An ending signal during the wait for the lock ends kalvlog at once, by
+// the signal (SIGTERM, SIGHUP) or as Ctrl-C does (status 0), with no line
+// written; coreutils' timeout sends it after a second.
+TEST_F(LockedPty, EndingSignalEndsTheWaitAtOnce) {
+  HoldLock(PortLockWaitMs + 5000);
+  const struct {
+    const char* signal;
+    int exitStatus;
+  } cases[] = {{"TERM", 128 + SIGTERM}, {"HUP", 128 + SIGHUP}, {"INT", 0}};
+  for (const auto& c : cases) {
+    ProcessPlan plan;
+    plan.program = "/usr/bin/timeout";
+    plan.args = {"--preserve-status", "-s", c.signal, "1", KALVLOG_PROGRAM};
+    plan.workDir = work.dir.path();
+    plan.env = {"PAL_COM1=" + slave, "CGAGRAPH=headless"};
+    const auto start = std::chrono::steady_clock::now();
+    ProcessRun r = RunProcess(plan);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r.exitStatus, c.exitStatus) << c.signal << r.err;
+    EXPECT_LT(seconds, 2.0) << c.signal;  // the signal came after 1 s
+    EXPECT_EQ(ReadFileBytes(work.dir.file("temperat.dat")), "19.0 \r\n");
+  }
 }
 
 }  // namespace

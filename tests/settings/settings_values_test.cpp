@@ -29,6 +29,29 @@ TEST_F(SettingsFileTest, EmptyStoreGivesEveryDefault) {
   EXPECT_EQ(values.ShowTime, 0);
   EXPECT_EQ(values.Delay, 0);
   EXPECT_STREQ(values.DelayText, "0");
+  EXPECT_EQ(values.timingText, nullptr);
+}
+
+// [Physics] Timing is taken from its section alone, as the store has it.
+TEST_F(SettingsFileTest, TimingComesFromPhysics) {
+  const struct {
+    const char* file;
+    const char* timing;
+  } cases[] = {
+      {"[Physics]\nTiming=clock\n", "clock"},
+      {"[Physics]\nTiming=count\n", "count"},
+      {"[Series]\nTiming=clock\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    SettingsDiscard();
+    Load(c.file);
+    SettingsValues values;
+    TakeSettings(values);
+    if (c.timing == nullptr)
+      EXPECT_EQ(values.timingText, nullptr) << c.file;
+    else
+      EXPECT_STREQ(values.timingText, c.timing) << c.file;
+  }
 }
 
 TEST_F(SettingsFileTest, EverySettingComesFromItsSection) {

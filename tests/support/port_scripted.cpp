@@ -23,8 +23,15 @@ int OpenScripted(void* port) {
   return 4;
 }
 
+bool Stalls(const ScriptedPort& port) { return port.record.charges <= port.plan.stalledCharges; }
+
 void SetScriptedModemLines(void* port, int lines, bool on) {
   ScriptedPortRecord& record = Of(port).record;
+  if ((lines & ModemLineDtr) && on && !record.dtrHigh) {
+    ++record.charges;
+    record.polls = 0;
+    if (Stalls(Of(port))) record.clock += Of(port).plan.startStallMicroseconds;
+  }
   if (lines & ModemLineDtr) record.dtrHigh = on;
   if (lines & ModemLineRts) record.rtsHigh = on;
 }
@@ -33,15 +40,22 @@ int ReadScriptedModemStatus(void* port) {
   const ScriptedPortPlan& plan = Of(port).plan;
   ScriptedPortRecord& record = Of(port).record;
   ++record.polls;
+  record.clock += 1.0;
   if (plan.dsrHighFromPoll == 0 || record.polls < plan.dsrHighFromPoll) return 0;
-  return record.polls == plan.dsrHighFromPoll ? ModemStatusDsr | ModemStatusDeltaDsr
-                                              : ModemStatusDsr;
+  if (record.polls > plan.dsrHighFromPoll) return ModemStatusDsr;
+  if (Stalls(Of(port))) record.clock += plan.edgeStallMicroseconds;
+  return ModemStatusDsr | ModemStatusDeltaDsr;
 }
 
 void CloseScripted(void* port) { Of(port).record.open = false; }
 
-const PortKind ScriptedKind{"scripted", OpenScripted, SetScriptedModemLines, ReadScriptedModemStatus,
-                            CloseScripted};
+double ScriptedClock(void* port) { return Of(port).record.clock; }
+
+void PassScripted(void* port, double microseconds) { Of(port).record.clock += microseconds; }
+
+const PortKind ScriptedKind{"scripted",    OpenScripted,  SetScriptedModemLines,
+                            ReadScriptedModemStatus, CloseScripted, ScriptedClock,
+                            PassScripted};
 }  // namespace
 
 void UseScriptedPort(const ScriptedPortPlan& newPlan) {

@@ -3,9 +3,16 @@
 // platform's hook for a test's own port (PutPortBehindCom1).
 #pragma once
 
+// Its clock moves one microsecond with each status read. A stall stands
+// for the process taken off the CPU: raising DTR, or the read that first
+// sees DSR high, then takes that much longer, in the first stalledCharges
+// charges (times DTR was raised) of the port's use.
 struct ScriptedPortPlan {
   bool opens = true;
-  long dsrHighFromPoll = 1;  // counted from 1 at each open; 0: never
+  long dsrHighFromPoll = 1;  // counted from 1 at each open or DTR raise; 0: never
+  double startStallMicroseconds = 0;
+  double edgeStallMicroseconds = 0;
+  long stalledCharges = 0;
 };
 
 struct ScriptedPortRecord {
@@ -13,7 +20,9 @@ struct ScriptedPortRecord {
   bool dtrHigh = false;
   bool rtsHigh = false;
   long opens = 0;
-  long polls = 0;  // status reads since the last open
+  long polls = 0;  // status reads since the last open or DTR raise
+  long charges = 0;  // times DTR was raised
+  double clock = 0;  // the port's clock: one microsecond a status read, plus what passed
 };
 
 // Puts the scripted port behind COM1, with a fresh record, until the port

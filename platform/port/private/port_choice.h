@@ -10,7 +10,7 @@ constexpr const char* PortVariable = "PAL_COM1";
 constexpr const char* DefaultPortDevice = "/dev/ttyS0";
 
 struct PortChoice {
-  enum class Kind { SerialDevice, Simulated };
+  enum class Kind { SerialDevice, Simulated, RealTime };
   Kind kind = Kind::SerialDevice;
   std::string devicePath = DefaultPortDevice;
   SimulatedNetwork network;
@@ -19,7 +19,8 @@ struct PortChoice {
 // Unset (nullptr): DefaultPortDevice. "sim:T" (T a decimal number of
 // degrees Celsius above absolute zero), "sim:T+S" and "sim:T-S" (starting
 // at T, S degrees up or down with each reading after the first),
-// "sim:none", "sim:stuck": the simulated network. Any other non-empty
+// "sim:none", "sim:stuck": the simulated network. "rc:T": the same network
+// in real time, at a constant T (network.celsius). Any other non-empty
 // value: the path of a serial device.
 bool ParsePortVariable(const char* value, PortChoice* choice);
 

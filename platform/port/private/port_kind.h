@@ -18,6 +18,13 @@ struct PortKind {
   int (*readModemStatus)(void* port);
   // Ends the opening; DTR and RTS keep their state.
   void (*close)(void* port);
+  // The port's own clock in microseconds: the monotonic clock for a port
+  // that works in real time, the number of status reads (each standing for
+  // a microsecond) for the counted simulation. Only differences count.
+  double (*clockMicroseconds)(void* port);
+  // Lets that much of the port's clock pass (a discharge's wait for the
+  // network to empty): a sleep in real time, a step of a counted clock.
+  void (*pass)(void* port, double microseconds);
 };
 
 // For a kind whose open fails: why, for the user (LastPortOpenProblem in
@@ -34,6 +41,7 @@ struct SerialDevice {
   std::string problemTold;   // the last problem kept for stderr, so it is told once
   bool locked = false;       // this process holds the device's lock
   bool lockGivenUp = false;  // the last wait for the lock ran out
+  long releasedAtMs = 0;     // when this process last gave the lock back
   bool dtrLowered = false;   // what the current opening did to DTR
   bool dtrRaised = false;
   bool chargedBefore = false;  // the previous opening raised DTR
@@ -42,8 +50,15 @@ struct SerialDevice {
   int lineStates = 0;        // at the previous read, in the status byte's layout
 };
 extern const PortKind SerialDevicePort;  // port: a SerialDevice
+// The device's driver as sysfs names it, "" where it names none.
+std::string SerialDeviceDriver(const std::string& path);
 // Points the device at the path; a descriptor held for another path is closed.
 void AimSerialDevice(SerialDevice& device, const std::string& path);
+
+// The simulated networks' DSR threshold (their law: serial_port.h).
+constexpr double SimulatedDsrThresholdVolts = 1.11;
+// The supply that the battery levels give now, in volts.
+double SimulatedSupplyVolts();
 
 // The simulated sensor network; DSR rises as the real network would at the
 // given temperature, never, or is always high. The temperature moves by
@@ -57,6 +72,7 @@ struct SimulatedNetwork {
 // A simulated network's state; a fresh one is discharged with DTR low.
 struct SimulatedSensor {
   SimulatedNetwork network;
+  double clock = 0;  // microseconds: one per status read, plus what passed
   bool dtrHigh = false;
   int64_t readsSinceDtrRaised = 0;
   int64_t dsrHighFromRead = INT64_MAX;  // the read that reaches the threshold
@@ -64,3 +80,15 @@ struct SimulatedSensor {
   int64_t readingsStarted = 0;          // times DTR was raised after a discharge
 };
 extern const PortKind SimulatedPort;  // port: a SimulatedSensor
+
+// The same network in real time (rc:T): its capacitor's voltage follows the
+// monotonic clock. A fresh one is empty with DTR low.
+struct RealTimeNetwork {
+  double celsius = 20.0;
+  bool dtrHigh = false;
+  double volts = 0.0;         // the capacitor's voltage at changedAt
+  double changedAt = 0.0;     // monotonic microseconds of the last DTR change
+  double lastReadEnd = 0.0;   // when the previous status read returned
+  bool dsrAtLastRead = false;  // for the change flag
+};
+extern const PortKind RealTimePort;  // port: a RealTimeNetwork

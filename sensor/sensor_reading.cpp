@@ -1,0 +1,159 @@
+#include "sensor/sensor_reading.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/port/charge_priority.h"
+#include "platform/port/serial_port.h"
+#include "sensor/temperature_conversion.h"
+
+namespace {
+
+// A start or edge that took longer than this many of the charge's own
+// status reads (an edge spans two) had the process off the CPU there.
+constexpr double TrustedBracketReads = 4.0;
+// A busy loop at real-time priority never runs longer than this: a long
+// charge on a single core would starve the machine.
+constexpr double PriorityLimitMicroseconds = 5000.0;
+
+struct TimedCharge {
+  double microseconds = 0;      // DTR high to the DSR edge, both ends' midpoints
+  double readMicroseconds = 0;  // one status read in this charge
+  bool trusted = false;
+  SensorFault fault = SensorFault::None;
+};
+
+// One charge on the open port, timed on its clock; DTR is low again at the end.
+TimedCharge TimeOneCharge() {
+  TimedCharge charge;
+  RaiseChargePriority();
+  const double beforeRaise = PortClockMicroseconds();
+  PortSetModemLine(ModemLineDtr, 1);
+  const double afterRaise = PortClockMicroseconds();
+  // A read samples DSR somewhere between the stamps around it, so the edge
+  // lies between the start of the last read that saw DSR low and the end
+  // of the first that saw it high: preemption within either read widens
+  // that bracket too.
+  double lastLowStart = afterRaise, lastLowEnd = afterRaise, firstHigh = -1;
+  long polls = 0;
+  for (;;) {
+    const double start = PortClockMicroseconds();
+    const int status = PortModemStatus();
+    const double end = PortClockMicroseconds();
+    ++polls;
+    if ((status & ModemStatusDsr) == ModemStatusDsr) {
+      firstHigh = end;
+      break;
+    }
+    lastLowStart = start;
+    lastLowEnd = end;
+    if (end - afterRaise > PriorityLimitMicroseconds) DropChargePriority();
+    if (end - afterRaise > ChargeLimitMicroseconds) break;
+  }
+  PortSetModemLine(ModemLineDtr, 0);
+  DropChargePriority();
+  if (firstHigh < 0) {
+    charge.fault = SensorFault::DsrNeverRose;
+    charge.microseconds = lastLowEnd - afterRaise;
+    return charge;
+  }
+  if (polls == 1) charge.fault = SensorFault::DsrAlreadyHigh;
+  charge.microseconds = (lastLowStart + firstHigh) / 2 - (beforeRaise + afterRaise) / 2;
+  charge.readMicroseconds = (firstHigh - afterRaise) / static_cast<double>(polls);
+  const double bound = TrustedBracketReads * charge.readMicroseconds;
+  charge.trusted = afterRaise - beforeRaise <= bound && firstHigh - lastLowStart <= bound;
+  return charge;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The clock-timed charges of one reading, in one opening of the port: each
+// followed by a discharge until the network is empty.
+void TimeCharges(SensorReading& reading) {
+  uint8_t receiveBuffer[SensorPortBufferSize] = {};
+  uint8_t transmitBuffer[SensorPortBufferSize] = {};
+  if (OpenSensorPort(receiveBuffer, transmitBuffer) <= 0) {
+    reading.fault = SensorFault::PortNotOpened;
+    return;
+  }
+  const double factor = SupplyLogFactorNow();
+  std::vector<double> trusted, all;
+  while (reading.charges < ChargeTries && static_cast<int>(trusted.size()) < TrustedChargesWanted) {
+    const TimedCharge charge = TimeOneCharge();
+    const double loweredAt = PortClockMicroseconds();
+    ++reading.charges;
+    reading.readMicroseconds = charge.readMicroseconds;
+    all.push_back(charge.microseconds);
+    if (charge.fault != SensorFault::None) {
+      reading.fault = charge.fault;
+      break;
+    }
+    if (charge.trusted) trusted.push_back(charge.microseconds);
+    else ++reading.untrustedCharges;
+    const double empty = EmptyingMicroseconds(NormalisedTime(charge.microseconds, factor));
+    PortPassMicroseconds(empty - (PortClockMicroseconds() - loweredAt));
+  }
+  PortClose();
+  if (reading.fault == SensorFault::None && static_cast<int>(trusted.size()) < TrustedChargesWanted)
+    reading.fault = SensorFault::TooBusy;
+  reading.chargeMicroseconds = Median(trusted.empty() ? all : trusted);
+  reading.normalisedTime = NormalisedTime(reading.chargeMicroseconds, factor);
+}
+
+}  // namespace
+
+SensorReading TakeSensorReading(SensorTiming timing) {
+  SensorReading reading;
+  DischargeSensor();
+  if (timing == SensorTiming::Clock) {
+    TimeCharges(reading);
+    DischargeSensor();
+    return reading;
+  }
+  const ChargeCycle cycle = RunChargeCycle();
+  // The levels are read after the port is closed.
+  const double factor = SupplyLogFactorNow();
+  reading.count = cycle.count;
+  reading.normalisedTime = NormalisedTime(cycle.count, factor);
+  reading.fault = FaultOfCharge(cycle);
+  reading.chargeMicroseconds = cycle.microseconds;
+  reading.readMicroseconds = cycle.microseconds / std::min(cycle.count, ChargePollLimit);
+  reading.charges = 1;
+  const bool answered = reading.fault == SensorFault::None;
+  DischargeSensorUntilEmpty(
+      answered ? EmptyingMicroseconds(NormalisedTime(cycle.microseconds, factor)) : 0.0);
+  return reading;
+}
+
+const char* SensorFaultText(SensorFault fault) {
+  switch (fault) {
+    case SensorFault::None:
+      return "";
+    case SensorFault::TooBusy:
+      return "the machine is too busy to time the sensor";
+    case SensorFault::PortNotOpened:
+    case SensorFault::DsrNeverRose:
+    case SensorFault::DsrAlreadyHigh:
+      break;
+  }
+  return "the sensor did not answer";
+}
+
+SensorTiming SensorTimingFromText(const char* text) {
+  if (text == nullptr) return SensorTiming::Count;
+  // The settings file's blanks: space, tab, and the other ASCII spaces.
+  auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (blank(*text)) ++text;
+  const char* end = text;
+  while (*end != '\0' && !blank(*end)) ++end;
+  const char* rest = end;
+  while (blank(*rest)) ++rest;
+  const bool clock = end - text == 5 && strncasecmp(text, "clock", 5) == 0 && *rest == '\0';
+  return clock ? SensorTiming::Clock : SensorTiming::Count;
+}
