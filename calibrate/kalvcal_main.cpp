@@ -97,15 +97,10 @@ const OptionSpec CalculatorOptions[] = {
     {Plot, '\0', "plot", OptionValue::Required},
 };
 
-// Numbers below this, taken as kelvin, are no thermistor's temperatures
-// (-100 degrees Celsius): typed as Celsius or Fahrenheit, most likely.
-constexpr double LowestLikelyKelvin = 173.15;
-
 // Only "C" and "F" convert: any other answer is taken as kelvin, as it
-// always was, but the user is told when it is rarely what was meant: a
-// lower-case letter, or a word for Celsius or Fahrenheit with numbers that
-// are no kelvin.
-void HintAtUnitAnswer(const std::string& answer, double temperature1, double temperature2) {
+// always was, but the user is told when that is rarely what was meant: a
+// lower-case letter, or a word for Celsius or Fahrenheit.
+void HintAtUnitAnswer(const std::string& answer) {
   const TemperatureUnit meant = UnitMeantBy(answer);
   if (UnitFromAnswer(answer) != Kelvin || meant == Kelvin) return;
   if (answer == "c" || answer == "f") {
@@ -113,7 +108,6 @@ void HintAtUnitAnswer(const std::string& answer, double temperature1, double tem
                  answer.c_str());
     return;
   }
-  if (temperature1 >= LowestLikelyKelvin && temperature2 >= LowestLikelyKelvin) return;
   std::fprintf(stderr,
                "kalvcal: \"%s\" is not %s: the temperatures were taken as kelvin; answer %s "
                "for %s\n",
@@ -163,7 +157,7 @@ int main(int argc, char** argv) {
       {"\nPlease enter Time #2: ", "Time #2", &time2},
   };
   const bool allRead = ReadEntries(entries, 4);
-  HintAtUnitAnswer(answer, temperature1, temperature2);
+  HintAtUnitAnswer(answer);
 
   AnnounceUnit(unit);
   const ReferencePoint first = {ToKelvin(temperature1, unit), time1};

@@ -17,9 +17,10 @@
 #include "logger/sensor_check.h"
 #include "platform/port/environment_check.h"
 #include "platform/port/serial_port.h"
-#include "sensor/sensor.h"
 #include "files/plain_file.h"
+#include "sensor/sensor_reading.h"
 #include "settings/settings_store.h"
+#include "settings/settings_values.h"
 
 namespace {
 
@@ -27,25 +28,19 @@ constexpr int PointsFileStatus = 4;
 // The first line of a points file is short; this much holds it.
 constexpr int FirstLineSize = 256;
 
-// The timing that [Physics] Timing= of kalvex.cfg sets; Unnamed when its
-// value is neither "count" nor "clock".
-PointTiming TimingInUse(std::string* value) {
+// The timing that [Physics] Timing= of kalvex.cfg sets, as every reading
+// takes it.
+SensorTiming TimingInUse() {
   SettingsLoad(SettingsFileName);
-  const char* text = SettingsGetString("Physics", "Timing", nullptr);
-  *value = text != nullptr ? text : "";
+  SettingsValues settings;
+  TakeSettings(settings);
+  const SensorTiming timing = SensorTimingFromText(settings.timingText);
   SettingsDiscard();
-  if (text == nullptr || *value == "count") return PointTiming::Count;
-  if (*value == "clock") return PointTiming::Clock;
-  return PointTiming::Unnamed;
+  return timing;
 }
 
-// One normalised time as calibration mode takes it: discharge, charge,
-// discharge.
-double TakeCalibrationTime(bool* fault) {
-  DischargeSensor();
-  const double time = MeasureTemperature(0, 0, 1, fault);
-  DischargeSensor();
-  return time;
+PointTiming PointTimingOf(SensorTiming timing) {
+  return timing == SensorTiming::Clock ? PointTiming::Clock : PointTiming::Count;
 }
 
 // Whether a point of this timing may go into the open points file: true,
@@ -93,29 +88,29 @@ int ReportFileFailure(const Failure& failure) {
 
 // Checks the open points file, takes the readings and appends the point's
 // *line. The exit status.
-int AppendPoint(int fd, const char* pointsFile, PointTiming timing,
+int AppendPoint(int fd, const char* pointsFile, SensorTiming timing,
                 const PointTemperature& temperature, std::string* line) {
   bool empty = false, needsNewline = false;
-  if (!CheckPointsFile(fd, pointsFile, timing, &empty, &needsNewline)) return UsageErrorStatus;
+  if (!CheckPointsFile(fd, pointsFile, PointTimingOf(timing), &empty, &needsNewline))
+    return UsageErrorStatus;
   double times[CalibrationReadings];
-  bool faulty = false;
   for (double& time : times) {
-    bool fault = false;
-    time = TakeCalibrationTime(&fault);
-    faulty = faulty || fault;
-  }
-  if (faulty) {
+    const SensorReading reading = TakeSensorReading(timing);
+    if (reading.fault == SensorFault::None) {
+      time = reading.normalisedTime;
+      continue;
+    }
     const PortOpenProblem problem = LastPortOpenProblem();
-    if (*problem.reason != '\0')
+    if (reading.fault == SensorFault::PortNotOpened && *problem.reason != '\0')
       std::fprintf(stderr, "kalvlog: %s: %s; no point written\n", problem.device, problem.reason);
     else
-      std::fprintf(stderr, "kalvlog: the sensor did not answer; no point written\n");
+      std::fprintf(stderr, "kalvlog: %s; no point written\n", SensorFaultText(reading.fault));
     return SensorFaultStatus;
   }
   std::sort(times, times + CalibrationReadings);
   *line = PointLine(temperature, times[CalibrationReadings / 2]);
   const std::string bytes =
-      (empty ? TimingLine(timing) : needsNewline ? std::string("\n") : std::string()) + *line;
+      (empty ? TimingLine(PointTimingOf(timing)) : needsNewline ? std::string("\n") : std::string()) + *line;
   const Failure failure = WriteDataLine(fd, bytes.c_str(), pointsFile);
   return Failed(failure) ? ReportFileFailure(failure) : 0;
 }
@@ -124,17 +119,7 @@ int AppendPoint(int fd, const char* pointsFile, PointTiming timing,
 
 int RunCalibrationPoint(const PointTemperature& temperature, const char* pointsFile) {
   if (!CheckSerialPortVariable() || !CheckBatteryVariable()) return BadEnvironmentExitStatus;
-  std::string timingText;
-  const PointTiming timing = TimingInUse(&timingText);
-  if (timing == PointTiming::Unnamed) {
-    std::fprintf(stderr, "kalvlog: [Physics] Timing=%s in kalvex.cfg is neither count nor clock\n",
-                 timingText.c_str());
-    return UsageErrorStatus;
-  }
-  if (timing == PointTiming::Clock) {
-    std::fprintf(stderr, "kalvlog: clock timing is not available in this kalvlog\n");
-    return UsageErrorStatus;
-  }
+  const SensorTiming timing = TimingInUse();
 
   // Held open and locked from the check to the write, so that two points
   // taken at once cannot both make the file's first line. A file made here

@@ -1,9 +1,10 @@
 // kalvlog --point TEMPERATURE: one calibration point for kalvcal --fit. The
 // sensor is held at a known temperature; kalvlog takes CalibrationReadings
 // readings as calibration mode takes one (the normalised time, no
-// calibration needed) and appends the temperature and their median time to
-// the points file (calibrate/calibration_points.h), which it makes with a
-// first line naming the timing in use. It draws no screen and writes no data
+// calibration needed, in the timing kalvex.cfg sets: sensor_reading.h) and
+// appends the temperature and their median time to the points file
+// (calibrate/calibration_points.h), which it makes with a first line naming
+// that timing. It draws no screen and writes no data
 // file, journal or other output.
 //
 // Calls the sensor, the settings store (for the timing), the platform's
@@ -15,7 +16,7 @@ constexpr int CalibrationReadings = 5;
 constexpr const char* DefaultPointsFile = "points.txt";
 
 // The point's line on stdout once it is in the file. Returns 0; 2 for a
-// platform variable it cannot use, a timing it cannot take or a points file
-// of the other timing; 3 for a sensor fault; 4 when the file could not be
+// platform variable it cannot use or a points file of the other timing (or
+// none of kalvlog's); 3 for a sensor fault; 4 when the file could not be
 // written. Nothing is written to the file unless the whole line is.
 int RunCalibrationPoint(const PointTemperature& temperature, const char* pointsFile);

@@ -18,25 +18,47 @@ constexpr double TrustedBracketReads = 4.0;
 // A busy loop at real-time priority never runs longer than this: a long
 // charge on a single core would starve the machine.
 constexpr double PriorityLimitMicroseconds = 5000.0;
+// A charge longer than the scheduler's slice on a busy machine has its edge
+// fall while the process is off the CPU more often than not. So a long
+// charge sleeps through most of the time that the earlier charges of the
+// reading took (a sleeper wakes with the scheduler's credit) and polls only
+// the last stretch: the larger of these two before the edge expected.
+// Shorter charges are polled throughout.
+constexpr double SleepingChargeMicroseconds = 2000.0;
+constexpr double PolledBeforeEdgeMicroseconds = 1000.0;
+constexpr double PolledBeforeEdgeShare = 0.2;
 
 struct TimedCharge {
   double microseconds = 0;      // DTR high to the DSR edge, both ends' midpoints
+  double edgeAtMost = 0;        // DTR high to the first read that saw DSR high
   double readMicroseconds = 0;  // one status read in this charge
   bool trusted = false;
   SensorFault fault = SensorFault::None;
 };
 
-// One charge on the open port, timed on its clock; DTR is low again at the end.
-TimedCharge TimeOneCharge() {
+// How long a charge may sleep after DTR went high, when the edge is expected
+// no later than expectedMicroseconds (0: nothing known yet).
+double SleepBeforePolling(double expectedMicroseconds) {
+  if (expectedMicroseconds < SleepingChargeMicroseconds) return 0.0;
+  return expectedMicroseconds - std::max(PolledBeforeEdgeMicroseconds,
+                                         PolledBeforeEdgeShare * expectedMicroseconds);
+}
+
+// One charge on the open port, timed on its clock; DTR is low again at the
+// end. The edge is expected no later than expectedMicroseconds (0: unknown).
+TimedCharge TimeOneCharge(double expectedMicroseconds) {
   TimedCharge charge;
   RaiseChargePriority();
   const double beforeRaise = PortClockMicroseconds();
   PortSetModemLine(ModemLineDtr, 1);
   const double afterRaise = PortClockMicroseconds();
+  PortPassMicroseconds(SleepBeforePolling(expectedMicroseconds));
   // A read samples DSR somewhere between the stamps around it, so the edge
   // lies between the start of the last read that saw DSR low and the end
   // of the first that saw it high: preemption within either read widens
-  // that bracket too.
+  // that bracket too. An edge that came while the charge slept has no low
+  // read before it and so no bracket narrow enough to trust.
+  const double pollingFrom = PortClockMicroseconds();
   double lastLowStart = afterRaise, lastLowEnd = afterRaise, firstHigh = -1;
   long polls = 0;
   for (;;) {
@@ -50,7 +72,7 @@ TimedCharge TimeOneCharge() {
     }
     lastLowStart = start;
     lastLowEnd = end;
-    if (end - afterRaise > PriorityLimitMicroseconds) DropChargePriority();
+    if (end - pollingFrom > PriorityLimitMicroseconds) DropChargePriority();
     if (end - afterRaise > ChargeLimitMicroseconds) break;
   }
   PortSetModemLine(ModemLineDtr, 0);
@@ -60,9 +82,10 @@ TimedCharge TimeOneCharge() {
     charge.microseconds = lastLowEnd - afterRaise;
     return charge;
   }
-  if (polls == 1) charge.fault = SensorFault::DsrAlreadyHigh;
+  if (polls == 1 && pollingFrom == afterRaise) charge.fault = SensorFault::DsrAlreadyHigh;
   charge.microseconds = (lastLowStart + firstHigh) / 2 - (beforeRaise + afterRaise) / 2;
-  charge.readMicroseconds = (firstHigh - afterRaise) / static_cast<double>(polls);
+  charge.edgeAtMost = firstHigh - beforeRaise;
+  charge.readMicroseconds = (firstHigh - pollingFrom) / static_cast<double>(polls);
   const double bound = TrustedBracketReads * charge.readMicroseconds;
   charge.trusted = afterRaise - beforeRaise <= bound && firstHigh - lastLowStart <= bound;
   return charge;
@@ -84,8 +107,11 @@ void TimeCharges(SensorReading& reading) {
   }
   const double factor = SupplyLogFactorNow();
   std::vector<double> trusted, all;
+  // Preemption only lengthens a charge, so the shortest edge seen so far is
+  // one the next charge reaches no later.
+  double expected = 0;
   while (reading.charges < ChargeTries && static_cast<int>(trusted.size()) < TrustedChargesWanted) {
-    const TimedCharge charge = TimeOneCharge();
+    const TimedCharge charge = TimeOneCharge(expected);
     const double loweredAt = PortClockMicroseconds();
     ++reading.charges;
     reading.readMicroseconds = charge.readMicroseconds;
@@ -96,6 +122,7 @@ void TimeCharges(SensorReading& reading) {
     }
     if (charge.trusted) trusted.push_back(charge.microseconds);
     else ++reading.untrustedCharges;
+    expected = expected == 0 ? charge.edgeAtMost : std::min(expected, charge.edgeAtMost);
     const double empty = EmptyingMicroseconds(NormalisedTime(charge.microseconds, factor));
     PortPassMicroseconds(empty - (PortClockMicroseconds() - loweredAt));
   }

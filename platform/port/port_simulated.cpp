@@ -77,9 +77,13 @@ void CloseSimulated(void*) {}
 
 double SimulatedClock(void* port) { return static_cast<SimulatedSensor*>(port)->clock; }
 
-// The counted network empties at once; only its clock moves on.
+// The counted network empties at once; only its clock moves on. While DTR
+// is high it charges as many reads on as the microseconds that passed.
 void PassSimulated(void* port, double microseconds) {
-  static_cast<SimulatedSensor*>(port)->clock += microseconds;
+  SimulatedSensor& state = *static_cast<SimulatedSensor*>(port);
+  if (microseconds <= 0) return;
+  state.clock += microseconds;
+  if (state.dtrHigh) state.readsSinceDtrRaised += static_cast<int64_t>(microseconds);
 }
 }  // namespace
 

@@ -60,7 +60,11 @@ TEST(KalvcalDialogue, WorkedExampleInEveryUnitAndForm) {
        "kalvcal: only C and F (capitals) convert; \"c\" is taken as kelvin\n", 0},
       {"lower-case f too", "f\n293.15\n5000\n313.15\n2500\n", "", WorkedValues,
        "kalvcal: only C and F (capitals) convert; \"f\" is taken as kelvin\n", 0},
-      {"a word is no unit", "Celsius\n293.15\n5000\n313.15\n2500\n", "", WorkedValues, "", 0},
+      {"a word is no unit, with a hint", "Celsius\n293.15\n5000\n313.15\n2500\n", "",
+       WorkedValues,
+       "kalvcal: \"Celsius\" is not C: the temperatures were taken as kelvin; answer C for "
+       "Celsius\n",
+       0},
       {"times as kalvex shows them", "\n \n C 2.0e1 5.000000e+03 +40. 2500E0", CelsiusMessage,
        WorkedValues, "", 0},
       {"all on one line without a newline", "F 68 5000 104 2500", FahrenheitMessage, WorkedValues,

@@ -49,28 +49,45 @@ std::string Listing(const std::string& folder) {
   return names;
 }
 
+struct LoopCase {
+  const char* name;
+  const char* port;    // the simulated network's kind: "sim:" or "rc:"
+  const char* timing;  // [Physics] Timing=, "" for none
+  const char* pointsTiming;
+};
+
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
+
+class CalibrationLoop : public testing::TestWithParam<LoopCase> {};
+
 // Three points, a fit written into kalvex.cfg in place of the working
-// folder's own constants, and each temperature read back.
-TEST(CalibrationLoop, PointsFitAndWriteReadTheSensorBack) {
+// folder's own constants, and each temperature read back: counted, and
+// timed by the clock on the network that charges in real time.
+TEST_P(CalibrationLoop, PointsFitAndWriteReadTheSensorBack) {
+  const LoopCase& c = GetParam();
   WorkdirRun work;
   work.setSetting("m", "1.0");
   work.setSetting("b", "0.0");
-  const std::string cfgBefore = ReadFileBytes(work.dir.file("kalvex.cfg"));
+  const std::string timing = *c.timing != '\0' ? std::string("\r\nTiming=") + c.timing : "";
+  std::string cfgBefore = ReadFileBytes(work.dir.file("kalvex.cfg"));
+  cfgBefore.insert(cfgBefore.find("b=0.0") + 5, timing);
+  WriteFileBytes(work.dir.file("kalvex.cfg"), cfgBefore);
   for (const char* celsius : {"10", "25", "40"}) {
-    const ProcessRun point = Point(work, std::string("sim:") + celsius, {"--point", celsius});
+    const ProcessRun point = Point(work, std::string(c.port) + celsius, {"--point", celsius});
     EXPECT_EQ(point.exitStatus, 0) << point.err;
     EXPECT_EQ(point.out.compare(0, std::string(celsius).size() + 2, std::string(celsius) + "C "), 0)
         << point.out;
   }
   const std::string points = ReadFileBytes(work.dir.file("points.txt"));
-  EXPECT_EQ(points.compare(0, 16, "# timing: count\n"), 0) << points;
-  EXPECT_NE(points.find("\n10C 7339.00\n25C "), std::string::npos) << points;
+  EXPECT_EQ(points.compare(0, 16, std::string("# timing: ") + c.pointsTiming + "\n"), 0) << points;
+  EXPECT_NE(points.find("\n10C 7"), std::string::npos) << points;
 
   const ProcessRun fit = Fit(work, {"--fit", "points.txt", "--write", "kalvex.cfg"});
   ASSERT_EQ(fit.exitStatus, 0) << fit.out << fit.err;
   EXPECT_EQ(fit.err, "");
   EXPECT_EQ(fit.out.compare(0, 20, "Calibration values:\n"), 0) << fit.out;
-  EXPECT_NE(fit.out.find("m, b and Timing=count written to [Physics] of kalvex.cfg\n"),
+  EXPECT_NE(fit.out.find(std::string("m, b and Timing=") + c.pointsTiming +
+                         " written to [Physics] of kalvex.cfg\n"),
             std::string::npos)
       << fit.out;
   const std::vector<double> residuals = Residuals(fit.out);
@@ -80,17 +97,20 @@ TEST(CalibrationLoop, PointsFitAndWriteReadTheSensorBack) {
   // 0.1 %.
   EXPECT_NEAR(NumberAfter(fit.out, "\nm="), 3181.543, 3181.543 * 0.002) << fit.out;
 
-  // Only the values of m and b changed, and Timing came after them.
+  // Only the values of m and b changed, and Timing, where it was missing,
+  // came after them.
   const std::string cfg = ReadFileBytes(work.dir.file("kalvex.cfg"));
   std::string expected = cfgBefore;
-  const std::string m = "m=" + fit.out.substr(fit.out.find("m=") + 2, 12);
-  const std::string b = "b=" + fit.out.substr(fit.out.find("b=") + 2, 13);
+  const size_t mAt = fit.out.find("m="), bAt = fit.out.find("b=");
+  const std::string m = fit.out.substr(mAt, fit.out.find('\n', mAt) - mAt);
+  const std::string b = fit.out.substr(bAt, fit.out.find('\n', bAt) - bAt);
   expected.replace(expected.find("m=1.0\r\n"), 5, m);
-  expected.replace(expected.find("b=0.0\r\n"), 5, b + "\r\nTiming=count");
+  expected.replace(expected.find("b=0.0\r\n"), 5,
+                   b + (*c.timing == '\0' ? "\r\nTiming=count" : ""));
   EXPECT_EQ(cfg, expected);
 
   for (double celsius : {10.0, 25.0, 40.0}) {
-    const std::string port = "sim:" + std::to_string(celsius);
+    const std::string port = c.port + std::to_string(celsius);
     const ProcessRun reading =
         work.run(KALVLOG_PROGRAM, "", {"PAL_COM1=" + port}, {"--print=json"});
     EXPECT_EQ(reading.exitStatus, 0) << reading.err;
@@ -106,6 +126,10 @@ TEST(CalibrationLoop, PointsFitAndWriteReadTheSensorBack) {
     EXPECT_TRUE(AreaShowsText(screen, 50, 105, FontMedium, text)) << text;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Timings, CalibrationLoop,
+                         testing::Values(LoopCase{"Counted", "sim:", "", "count"},
+                                         LoopCase{"Clock", "rc:", "clock", "clock"}));
 
 struct PointRefusal {
   const char* name;
@@ -159,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A point goes into the file named, after a last line that lacks its end,
 // in the unit given; and --point draws no screen.
-TEST(CalibrationLoop, PointAppendsInTheUnitGiven) {
+TEST(CalibrationPoint, AppendsInTheUnitGiven) {
   WorkdirRun work;
   std::filesystem::create_directory(work.dir.file("cal"));
   WriteFileBytes(work.dir.file("cal/p.txt"), "# timing: count\r\n# ice bath\r\n32F 11069.81");

@@ -78,12 +78,18 @@ INSTANTIATE_TEST_SUITE_P(
                     NetworkCase{"sim:stuck", SensorTiming::Count, 0, 0,
                                 SensorFault::DsrAlreadyHigh}));
 
-TEST(ReadingOfSimulatedNetwork, ClockTimingOnSimTwentyShowsTwentyPointZero) {
+// sim:-20's charge is long enough that a clock-timed charge sleeps through
+// most of it, on the counted clock as in real time.
+TEST(ReadingOfSimulatedNetwork, ClockTimingShowsTheTemperatureExactly) {
   ScopedEnvironment battery("PAL_BATTERY", nullptr);
-  ScopedEnvironment port("PAL_COM1", "sim:20");
-  char shown[16];
-  std::snprintf(shown, sizeof shown, "%.1f", CelsiusOf(TakeSensorReading(SensorTiming::Clock)));
-  EXPECT_STREQ(shown, "20.0");
+  for (const char* celsius : {"20.0", "-20.0"}) {
+    ScopedEnvironment port("PAL_COM1", (std::string("sim:") + celsius).c_str());
+    UsePortOfVariable();
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "%.1f", CelsiusOf(TakeSensorReading(SensorTiming::Clock)));
+    EXPECT_STREQ(shown, celsius);
+  }
+  UsePortOfVariable();
 }
 
 TEST(ReadingOfAPortThatDoesNotOpen, IsThatFaultInBothTimings) {

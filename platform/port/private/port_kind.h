@@ -23,7 +23,8 @@ struct PortKind {
   // a microsecond) for the counted simulation. Only differences count.
   double (*clockMicroseconds)(void* port);
   // Lets that much of the port's clock pass (a discharge's wait for the
-  // network to empty): a sleep in real time, a step of a counted clock.
+  // network to empty, a long charge's sleep before its edge): a sleep in
+  // real time, a step of a counted clock. Nothing for 0 or less.
   void (*pass)(void* port, double microseconds);
 };
 
