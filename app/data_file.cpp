@@ -19,11 +19,12 @@ bool DataValueFor(const Reading& reading, int16_t dimension, double* value) {
   }
 }
 
-int OpenDataFile(const char* fileName, bool append) {
-  if (fileName == nullptr || *fileName == '\0') return -1;
+Failure OpenDataFile(const char* fileName, bool append, int& fd) {
+  fd = -1;
+  if (fileName == nullptr || *fileName == '\0') return FileFailure(ENOENT, "");
   // A series empties the file at its start, but it appends too: a logger run
   // beside it then adds its line at the end instead of under the next one.
-  return OpenPlainFile(fileName, O_WRONLY | O_CREAT | O_APPEND | (append ? 0 : O_TRUNC), 0666);
+  return OpenPlainFile(fileName, O_WRONLY | O_CREAT | O_APPEND | (append ? 0 : O_TRUNC), 0666, fd);
 }
 
 void FormatSeriesLine(char* line, int size, int counter, double value) {
@@ -48,12 +49,12 @@ int ShortWriteReason(off_t end) {
 
 }  // namespace
 
-bool WriteDataLine(int fd, const char* line) {
-  if (fd < 0) return false;
+Failure WriteDataLine(int fd, const char* line, const char* fileName) {
+  if (fd < 0) return FileFailure(EBADF, fileName);
   size_t length = std::strlen(line);
   ssize_t written = write(fd, line, length);
-  if (written == static_cast<ssize_t>(length)) return true;
-  if (written < 0) return false;
+  if (written == static_cast<ssize_t>(length)) return {};
+  if (written < 0) return FailureOf(fileName);
   // A full disk or a size limit: leave no broken line behind. Appending, the
   // piece ends where the offset stands; another run may have added a line
   // after it meanwhile, so only a file that still ends with the piece is cut.
@@ -61,17 +62,10 @@ bool WriteDataLine(int fd, const char* line) {
   const int reason = ShortWriteReason(end);
   if (written > 0 && end >= written && lseek(fd, 0, SEEK_END) == end)
     (void)!ftruncate(fd, end - written);
-  errno = reason;
-  return false;
+  return FileFailure(reason, fileName);
 }
 
-bool CloseDataFile(int fd) {
-  if (fd < 0) return false;
-  return close(fd) == 0;
-}
-
-std::string DataFileFailure(const char* fileName, int error) {
-  if (fileName == nullptr || *fileName == '\0')
-    return "no data file: kalvex.cfg sets no Filename in [Series]";
-  return std::string("cannot write the data file ") + fileName + ": " + FileErrorText(error);
+Failure CloseDataFile(int fd, const char* fileName) {
+  if (fd < 0) return FileFailure(EBADF, fileName);
+  return close(fd) == 0 ? Failure{} : FailureOf(fileName);
 }

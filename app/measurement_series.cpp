@@ -1,6 +1,5 @@
 #include "app/measurement_series.h"
 
-#include <cerrno>
 #include <cstdio>
 
 #include "app/data_file.h"
@@ -25,12 +24,11 @@ void ShowProgress(int counter, const SettingsValues& settings) {
 void RunMeasurementSeries(AppState& state) {
   const SettingsValues& settings = state.settings;
   bool writing = settings.WriteToFile == 1;
-  int fd = writing ? OpenDataFile(settings.Filename, false) : -1;
-  bool fileFailed = writing && fd < 0;
-  int fileError = fileFailed ? errno : 0;  // the first reason, told when the display is back
-  auto noteFailure = [&] {
-    if (!fileFailed) fileError = errno;
-    fileFailed = true;
+  int fd = -1;
+  // The first failure, told when the display is back.
+  Failure fileFailure = writing ? OpenDataFile(settings.Filename, false, fd) : Failure{};
+  auto noteFailure = [&](const Failure& failure) {
+    if (!Failed(fileFailure)) fileFailure = failure;
   };
 
   // The counter is wider than Number, so 32767 readings end.
@@ -44,16 +42,16 @@ void RunMeasurementSeries(AppState& state) {
     } else if (fd >= 0 && DataValueFor(state.LastReading, settings.Dimension, &value)) {
       char line[DataLineSize];
       FormatSeriesLine(line, sizeof line, counter, value);
-      if (!WriteDataLine(fd, line)) noteFailure();
+      noteFailure(WriteDataLine(fd, line, settings.Filename));
     }
     if (counter < settings.Number) WaitBetweenReadings(settings.Delay);
   }
-  if (fd >= 0 && !CloseDataFile(fd)) noteFailure();
+  if (fd >= 0) noteFailure(CloseDataFile(fd, settings.Filename));
 
   if (settings.ExecuteGnuplot == 1) RunPlotHandoff(state);
   ClearSeriesPanel();
-  if (fileFailed) {
+  if (Failed(fileFailure)) {
     ShowStatus("data file not written");
-    KeepNoticeForLater(DataFileFailure(settings.Filename, fileError).c_str());
+    KeepNoticeForLater(FailureText(FailureAs(FailureWhat::DataFile, fileFailure)).c_str());
   }
 }

@@ -1,11 +1,9 @@
 #include "app/plot_handoff.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "app/main_screen.h"
 #include "platform/kit/command_interpreter.h"
-#include "files/plain_file.h"
 #include "files/publish_file.h"
 #include "platform/base/later_notices.h"
 
@@ -35,10 +33,9 @@ std::string Enclosed(const std::string& text, char quote, const char* special, c
 }
 
 bool WritePlotScript(const char* fileName) {
-  if (ReplaceFileContents("thermo.gnu", PlotScriptFor(fileName))) return true;
-  KeepNoticeForLater((std::string("thermo.gnu: cannot be written: ") + FileErrorText(errno) +
-                      "; gnuplot.bat not run")
-                         .c_str());
+  const Failure failure = ReplaceFileContents("thermo.gnu", PlotScriptFor(fileName));
+  if (!Failed(failure)) return true;
+  KeepNoticeForLater(FailureText(FailureAs(FailureWhat::PlotScript, failure)).c_str());
   return false;
 }
 

@@ -4,12 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/data_file.h"
 #include "app/settings_file.h"
-#include "files/plain_file.h"
 #include "platform/base/later_notices.h"
 #include "sensor/sensor.h"
 
@@ -29,27 +28,30 @@ void FormatJournalLine(const ReadingRecord& record, char* line, int size) {
 // under the lock, and a run that found it empty as well waits for the lock
 // and then sees it. A run that finds lines appends without the lock, as no
 // header can come after them. Needs no hard link, which vfat and exFAT lack.
-bool HeaderInPlace(int fd) {
+Failure HeaderInPlace(int fd, const char* fileName) {
   struct stat status;
-  if (fstat(fd, &status) != 0) return false;
-  if (!S_ISREG(status.st_mode) || status.st_size > 0) return true;
-  if (flock(fd, LOCK_EX) != 0) return false;  // held until the line is in and the file closed
-  return fstat(fd, &status) == 0 && (status.st_size > 0 || WriteDataLine(fd, JournalHeader));
+  if (fstat(fd, &status) != 0) return FailureOf(fileName);
+  if (!S_ISREG(status.st_mode) || status.st_size > 0) return {};
+  // The lock is held until the line is in and the file closed.
+  if (flock(fd, LOCK_EX) != 0 || fstat(fd, &status) != 0) return FailureOf(fileName);
+  return status.st_size > 0 ? Failure{} : WriteDataLine(fd, JournalHeader, fileName);
 }
 
 }  // namespace
 
-bool AppendJournalLine(const char* fileName, const ReadingRecord& record) {
+Failure AppendJournalLine(const char* fileName, const ReadingRecord& record) {
   // Opened as the data file is: a named pipe would hang the run for good.
-  int fd = OpenDataFile(fileName, true);
-  if (fd < 0) return false;
-  char line[JournalLineSize];
-  FormatJournalLine(record, line, sizeof line);
-  bool written = HeaderInPlace(fd) && WriteDataLine(fd, line);
-  int reason = errno;
-  if (!CloseDataFile(fd) && written) return false;
-  errno = reason;
-  return written;
+  int fd = -1;
+  Failure failure = OpenDataFile(fileName, true, fd);
+  if (!Failed(failure)) {
+    char line[JournalLineSize];
+    FormatJournalLine(record, line, sizeof line);
+    failure = HeaderInPlace(fd, fileName);
+    if (!Failed(failure)) failure = WriteDataLine(fd, line, fileName);
+    const Failure closing = CloseDataFile(fd, fileName);
+    if (!Failed(failure)) failure = closing;
+  }
+  return Failed(failure) ? FailureAs(FailureWhat::Journal, failure) : failure;
 }
 
 void JournalReading(const Reading& reading, bool fault, const SettingsValues& settings) {
@@ -57,9 +59,8 @@ void JournalReading(const Reading& reading, bool fault, const SettingsValues& se
   if (settings.ShowTime != ModeCelsius || fileName == nullptr || *fileName == '\0') return;
   static char name[SensorNameSize] = "";
   if (name[0] == '\0') SensorNameSetting(settings, name, sizeof name);
-  if (AppendJournalLine(fileName, RecordReading(reading, fault, name))) return;
-  char notice[600];
-  std::snprintf(notice, sizeof notice, "kalvex: cannot write the journal %.400s: %s", fileName,
-                FileErrorText(errno));
-  KeepNoticeForLater(notice);
+  Failure failure = AppendJournalLine(fileName, RecordReading(reading, fault, name));
+  if (!Failed(failure)) return;
+  failure.name.resize(std::min<std::size_t>(failure.name.size(), 400));
+  KeepNoticeForLater(("kalvex: " + FailureText(failure)).c_str());
 }

@@ -3,6 +3,7 @@
 // [Journal] File= in kalvex.cfg or kalvlog --journal.
 #pragma once
 #include "app/reading_record.h"
+#include "files/failure.h"
 #include "settings/settings_values.h"
 
 // [Journal] File=: the journal of kalvex and, without --journal, of kalvlog.
@@ -13,10 +14,9 @@ constexpr const char* JournalFileKey = "File";
 // the header "time,name,celsius,kelvin,fahrenheit,status" first, once, and
 // a run appending at the same moment never lands above it. Opened as the
 // data file is (regular files and character devices only, never waiting on
-// a named pipe). False with errno when the line is not in the file
-// (FileErrorText in files/plain_file.h gives the text).
+// a named pipe). A Journal failure when the line is not in the file.
 constexpr int JournalLineSize = 1200;  // a line of RecordTexts and the name
-bool AppendJournalLine(const char* fileName, const ReadingRecord& record);
+Failure AppendJournalLine(const char* fileName, const ReadingRecord& record);
 // kalvex: each temperature reading (ShowTime ModeCelsius) goes to the journal
 // that the settings name, under [Logger] Name= or the host's short name. A
 // failure is told on

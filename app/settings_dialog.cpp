@@ -79,7 +79,7 @@ void RunSettingsDialog(AppState& state) {
     // The file name is the dialog's buffer until the store has it again.
     state.settings.Filename = fileName;
     SetDialogSettings(state.settings);
-    saveFailed = !SettingsSave(SettingsFileName);
+    saveFailed = Failed(SettingsSave(SettingsFileName));
     SettingsDiscard();
     LoadSettingsFile();
     TakeSettings(state.settings);

@@ -1,32 +1,22 @@
 #include "app/settings_file.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "app/reading_record.h"
-#include "files/plain_file.h"
 #include "platform/base/later_notices.h"
 #include "platform/port/serial_port.h"
 #include "settings/settings_store.h"
 
-int LoadSettingsFile() {
-  const int outcome = SettingsLoad(SettingsFileName);
+Failure LoadSettingsFile() {
+  const Failure failure = SettingsLoad(SettingsFileName);
   // A missing file is told with missing pictures (ShowMissingFiles); an
   // unreadable one stays silent: the defaults are what the user gets then.
-  if (outcome == SettingsLoadCut)
-    KeepNoticeForLater(
-        "kalvex.cfg: larger than 1 MiB; only its first 1 MiB is read, and "
-        "settings are not saved");
-  if (outcome == SettingsLoadBroken)
-    KeepNoticeForLater((std::string("kalvex.cfg: cannot be read whole: ") + FileErrorText(errno) +
-                        "; settings are not saved")
-                           .c_str());
-  if (outcome == NotPlainFileError)
-    KeepNoticeForLater(
-        (std::string("kalvex.cfg: ") + FileErrorText(outcome) + "; not read").c_str());
-  return outcome;
+  const bool told = failure.what == FailureWhat::SettingsCut ||
+                    failure.what == FailureWhat::SettingsRead ||
+                    (failure.what == FailureWhat::SettingsOpen && failure.error == NotPlainFileError);
+  if (told) KeepNoticeForLater(FailureText(failure).c_str());
+  return failure;
 }
 
 void UseDeviceSetting(const SettingsValues& settings) {

@@ -3,6 +3,7 @@
 // [Logger] section that both programs read (kalvlog's other keys are in
 // logger/logger_options.cpp).
 #pragma once
+#include "files/failure.h"
 #include "settings/settings_values.h"
 
 // The settings file, in the working folder.
@@ -16,8 +17,8 @@ constexpr const char* LoggerDeviceKey = "Device";
 constexpr const char* LoggerNameKey = "Name";
 
 // SettingsLoad of SettingsFileName; the notice waits until the display is given
-// back, so that it does not spoil the screen. Returns SettingsLoad's outcome.
-int LoadSettingsFile();
+// back, so that it does not spoil the screen. Returns SettingsLoad's failure.
+Failure LoadSettingsFile();
 // [Logger] Device= of the loaded settings made the port behind COM1 when
 // PAL_COM1 is unset. The platform reads the port from PAL_COM1 alone, so
 // the key is given to it there.

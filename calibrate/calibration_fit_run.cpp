@@ -39,18 +39,22 @@ const char* ShownName(const char* fileName) {
 // The whole file, or false with the reason said.
 bool ReadWhole(const char* fileName, std::string* text) {
   const bool standardInput = std::strcmp(fileName, "-") == 0;
-  const int fd = standardInput ? 0 : OpenPlainFile(fileName, O_RDONLY, 0);
-  if (fd < 0) {
-    std::fprintf(stderr, "kalvcal: cannot read %s: %s\n", fileName, FileErrorText(errno));
+  int fd = 0;
+  Failure failure = standardInput ? Failure{} : OpenPlainFile(fileName, O_RDONLY, 0, fd);
+  if (Failed(failure)) {
+    std::fprintf(stderr, "kalvcal: %s\n", FailureText(FailureAs(FailureWhat::ReadFile, failure)).c_str());
     return false;
   }
   char buffer[65536];
   ssize_t got = 0;
   while (text->size() <= PointsSizeLimit && (got = read(fd, buffer, sizeof buffer)) != 0) {
-    if (got > 0) text->append(buffer, static_cast<size_t>(got));
-    else if (errno != EINTR) break;
+    if (got > 0) {
+      text->append(buffer, static_cast<size_t>(got));
+    } else if (errno != EINTR) {
+      failure = FailureAs(FailureWhat::ReadFile, FailureOf(ShownName(fileName)));
+      break;
+    }
   }
-  const int readError = errno;
   const bool complete = got == 0;
   if (!standardInput) close(fd);
   if (text->size() > PointsSizeLimit) {
@@ -58,8 +62,7 @@ bool ReadWhole(const char* fileName, std::string* text) {
     return false;
   }
   if (!complete) {
-    std::fprintf(stderr, "kalvcal: cannot read %s: %s\n", ShownName(fileName),
-                 std::strerror(readError));
+    std::fprintf(stderr, "kalvcal: %s\n", FailureText(failure).c_str());
     return false;
   }
   return true;
@@ -166,30 +169,32 @@ void NameSuspect(const char* fileName, const PointsFile& file, const Calibration
 
 // m, b and the timing into [Physics], every other line as the store saves it.
 bool WriteSettings(const char* fileName, const CalibrationFit& fit, PointTiming timing) {
-  const int loaded = SettingsLoad(fileName);
-  bool written = false;
-  int error = 0;
-  if (loaded == SettingsLoadCut) {
+  const Failure loaded = SettingsLoad(fileName);
+  const bool fresh = loaded.what == FailureWhat::SettingsOpen && loaded.error == ENOENT;
+  Failure failure;
+  if (loaded.what == FailureWhat::SettingsCut) {
     std::fprintf(stderr, "kalvcal: %s is too large for a settings file; not written\n",
                  fileName);
-  } else if (loaded != 0 && loaded != ENOENT) {
-    error = loaded;
+  } else if (Failed(loaded) && !fresh) {
+    failure = loaded;
   } else {
     SettingsSet("Physics", "m", Constant(fit.m).c_str());
     SettingsSet("Physics", "b", Constant(fit.b).c_str());
     if (timing != PointTiming::Unnamed) SettingsSet("Physics", "Timing", PointTimingName(timing));
-    written = SettingsSave(fileName);
-    if (!written) error = errno;
+    failure = SettingsSave(fileName);
   }
+  const bool written = !Failed(failure) && loaded.what != FailureWhat::SettingsCut;
   SettingsDiscard();
-  if (error != 0)
-    std::fprintf(stderr, "kalvcal: cannot write %s: %s\n", fileName, FileErrorText(error));
+  if (Failed(failure)) {
+    failure.name = fileName;
+    std::fprintf(stderr, "kalvcal: %s\n", FailureText(FailureAs(FailureWhat::WriteFile, failure)).c_str());
+  }
   if (written)
     std::printf("m, b%s written to [Physics] of %s%s\n",
                 timing == PointTiming::Count   ? " and Timing=count"
                 : timing == PointTiming::Clock ? " and Timing=clock"
                                                : "",
-                fileName, loaded == ENOENT ? " (a new file)" : "");
+                fileName, fresh ? " (a new file)" : "");
   return written;
 }
 

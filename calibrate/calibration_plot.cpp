@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "files/plain_file.h"
+#include "files/failure.h"
 #include "files/publish_file.h"
 
 extern char** environ;
@@ -42,13 +42,15 @@ std::string WriteScriptFile(const std::string& script, std::string* error) {
     *error = std::string("cannot make gnuplot's script file: ") + std::strerror(errno);
     return "";
   }
-  const bool written = write(fd, script.data(), script.size()) ==
-                       static_cast<ssize_t>(script.size());
-  const int writeError = errno;
+  const ssize_t wrote = write(fd, script.data(), script.size());
+  // A short write sets no errno: the disk took no more.
+  const Failure failure = wrote == static_cast<ssize_t>(script.size()) ? Failure{}
+                          : wrote < 0                                   ? FailureOf(name)
+                                                                        : FileFailure(ENOSPC, name);
   close(fd);
-  if (written) return name;
+  if (!Failed(failure)) return name;
   unlink(name.c_str());
-  *error = std::string("cannot write gnuplot's script file: ") + std::strerror(writeError);
+  *error = std::string("cannot write gnuplot's script file: ") + FileErrorText(failure.error);
   return "";
 }
 
@@ -147,7 +149,8 @@ bool PlotCalibration(const std::vector<CalibrationPoint>& points, const Calibrat
   const bool drawn = RunGnuplot(scriptFile, &picture, error);
   unlink(scriptFile.c_str());
   if (!drawn) return false;
-  if (ReplaceFileContents(fileName, picture)) return true;
-  *error = std::string("cannot write ") + fileName + ": " + FileErrorText(errno);
+  const Failure failure = ReplaceFileContents(fileName, picture);
+  if (!Failed(failure)) return true;
+  *error = FailureText(FailureAs(FailureWhat::WriteFile, failure));
   return false;
 }

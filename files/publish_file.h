@@ -8,18 +8,20 @@
 // The temporary names start with ".publish-" or ".settings-", so a
 // collector that reads *.prom or a user who lists the folder passes them by.
 //
-// Calls the C library and plain_file.h; settings/, app/ and logger/ call it.
+// Calls the C library and failure.h; settings/, app/ and logger/ call it.
 #pragma once
 #include <sys/types.h>
 
 #include <string>
 
+#include "files/failure.h"
+
 // Writes the bytes to ".publish-XXXXXX" beside fileName, gives it `mode`
 // and renames it over fileName. A name that stands for anything but a
 // plain file (a device, a pipe, a folder, or a link to one) is left alone
-// (errno EISDIR or NotPlainFileError); a link to a plain file is replaced.
-// False with errno when the file is left as it was.
-bool PublishByRename(const char* fileName, const std::string& bytes, mode_t mode);
+// (EISDIR or NotPlainFileError); a link to a plain file is replaced.
+// A failure when the file is left as it was.
+Failure PublishByRename(const char* fileName, const std::string& bytes, mode_t mode);
 
 // Writes the bytes to a new file beside the target, flushes it to disk, gives
 // it the target's owner, group and permission bits (or 0666 less the umask
@@ -29,8 +31,8 @@ bool PublishByRename(const char* fileName, const std::string& bytes, mode_t mode
 // links, a folder that takes no new file, an owner the new file could not be
 // given; a failure part-way puts the old bytes back. A target the user may
 // not write (its mode bits deny it, for root too) or that is no regular file
-// is left alone. False, with errno set (NotPlainFileError of plain_file.h
-// included), when the bytes are not in the file.
-bool ReplaceFileContents(const char* fileName, const std::string& bytes);
+// is left alone. A failure (NotPlainFileError of failure.h included) when
+// the bytes are not in the file.
+Failure ReplaceFileContents(const char* fileName, const std::string& bytes);
 // The permission bits a new file gets: 0666 less the umask.
 mode_t NewFilePermissions();

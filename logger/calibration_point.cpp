@@ -80,9 +80,9 @@ bool CheckPointsFile(int fd, const char* fileName, PointTiming timing, bool* emp
   return true;
 }
 
-int ReportFileFailure(const char* fileName, int error) {
-  std::fprintf(stderr, "kalvlog: cannot write the points file %s: %s\n", fileName,
-               FileErrorText(error));
+int ReportFileFailure(const Failure& failure) {
+  std::fprintf(stderr, "kalvlog: %s\n",
+               FailureText(FailureAs(FailureWhat::PointsFile, failure)).c_str());
   return PointsFileStatus;
 }
 
@@ -111,8 +111,8 @@ int AppendPoint(int fd, const char* pointsFile, SensorTiming timing,
   *line = PointLine(temperature, times[CalibrationReadings / 2]);
   const std::string bytes =
       (empty ? TimingLine(PointTimingOf(timing)) : needsNewline ? std::string("\n") : std::string()) + *line;
-  if (!WriteDataLine(fd, bytes.c_str())) return ReportFileFailure(pointsFile, errno);
-  return 0;
+  const Failure failure = WriteDataLine(fd, bytes.c_str(), pointsFile);
+  return Failed(failure) ? ReportFileFailure(failure) : 0;
 }
 
 }  // namespace
@@ -125,16 +125,18 @@ int RunCalibrationPoint(const PointTemperature& temperature, const char* pointsF
   // taken at once cannot both make the file's first line. A file made here
   // goes again when no point goes into it.
   bool made = true;
-  int fd = OpenPlainFile(pointsFile, O_RDWR | O_CREAT | O_EXCL | O_APPEND, 0666);
-  if (fd < 0 && errno == EEXIST) {
+  int fd = -1;
+  Failure failure = OpenPlainFile(pointsFile, O_RDWR | O_CREAT | O_EXCL | O_APPEND, 0666, fd);
+  if (failure.error == EEXIST) {
     made = false;
-    fd = OpenPlainFile(pointsFile, O_RDWR | O_APPEND, 0);
+    failure = OpenPlainFile(pointsFile, O_RDWR | O_APPEND, 0, fd);
   }
-  if (fd < 0) return ReportFileFailure(pointsFile, errno);
+  if (Failed(failure)) return ReportFileFailure(failure);
   flock(fd, LOCK_EX);
   std::string line;
   int status = AppendPoint(fd, pointsFile, timing, temperature, &line);
-  if (!CloseDataFile(fd) && status == 0) status = ReportFileFailure(pointsFile, errno);
+  const Failure closing = CloseDataFile(fd, pointsFile);
+  if (Failed(closing) && status == 0) status = ReportFileFailure(closing);
   if (status == 0) std::fputs(line.c_str(), stdout);
   if (status != 0 && made) unlink(pointsFile);
   return status;

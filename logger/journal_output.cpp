@@ -1,10 +1,6 @@
 #include "logger/journal_output.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "app/reading_journal.h"
-#include "files/plain_file.h"
 
 namespace {
 
@@ -16,8 +12,10 @@ bool TakeJournal(LoggerOptions& options, const char* value, std::string&) {
 bool Asked(const LoggerOptions& options) { return !options.journal.empty(); }
 
 bool Write(const LoggerOptions& options, const ReadingRecord& record, std::string& why) {
-  if (AppendJournalLine(options.journal.c_str(), record)) return true;
-  why = "cannot write the journal " + NameWithFolder(options.journal) + ": " + FileErrorText(errno);
+  Failure failure = AppendJournalLine(options.journal.c_str(), record);
+  if (!Failed(failure)) return true;
+  failure.name = NameWithFolder(options.journal);
+  why = FailureText(failure);
   return false;
 }
 

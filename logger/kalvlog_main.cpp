@@ -4,7 +4,6 @@
 // status (exit_status.h).
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +14,7 @@
 #include "app/reading_record.h"
 #include "app/settings_file.h"
 #include "app/single_measurement.h"
-#include "files/plain_file.h"
+#include "files/failure.h"
 #include "logger/calibration_point.h"
 #include "logger/exit_status.h"
 #include "logger/logger_options.h"
@@ -39,16 +38,16 @@ bool HasSetting(const char* value) {
 
 // Why this folder cannot make a temperature, or "": a reading with m and b
 // of 0 would be told as a sensor fault, which it is not.
-std::string SetupProblem(int settingsOutcome, const SettingsValues& settings) {
+std::string SetupProblem(const Failure& settingsFailure, const SettingsValues& settings) {
   char folder[4096] = ".";
   if (getcwd(folder, sizeof folder) == nullptr) folder[1] = '\0';
   if (access(SettingsFileName, F_OK) != 0)
     return std::string("no kalvex.cfg in ") + folder + ": copy the sample working folder " +
            SampleWorkdir() +
            " there and set m and b of [Physics] from a calibration (kalvcal(1)); nothing logged";
-  if (settingsOutcome > 0)
+  if (settingsFailure.what == FailureWhat::SettingsOpen)
     return std::string("cannot read kalvex.cfg in ") + folder + ": " +
-           FileErrorText(settingsOutcome) + "; nothing logged";
+           FileErrorText(settingsFailure.error) + "; nothing logged";
   if (!HasSetting(settings.mText) || !HasSetting(settings.bText))
     return std::string("kalvex.cfg in ") + folder +
            " has no calibration: m and b of [Physics] are missing (kalvcal(1) finds "
@@ -90,25 +89,26 @@ ReadingFault TakeReading(const SettingsValues& settings, const ScreenImages& ima
 // The data file's line for a temperature, in the unit of Dimension.
 struct DataFileOutcome {
   bool opened = false, lineLost = false;
-  int error = 0;  // the reason, told once the screen is back
+  Failure failure;  // told once the screen is back
 };
 
-DataFileOutcome AppendDataLine(int fd, int openError, const SettingsValues& settings,
+DataFileOutcome AppendDataLine(int fd, const Failure& opening, const SettingsValues& settings,
                                const Reading& reading, ReadingFault fault) {
   DataFileOutcome outcome;
   outcome.opened = fd >= 0;
-  outcome.error = openError;
+  outcome.failure = opening;
   double value;
   if (fd >= 0 && fault == ReadingFault::None && DataValueFor(reading, settings.Dimension, &value)) {
     char line[DataLineSize];
     FormatLoggerLine(line, sizeof line, value);
-    outcome.lineLost = !WriteDataLine(fd, line);
-    if (outcome.lineLost) outcome.error = errno;
+    outcome.failure = WriteDataLine(fd, line, settings.Filename);
   }
-  if (fd >= 0 && !CloseDataFile(fd)) {
-    outcome.lineLost = true;
-    outcome.error = errno;
+  if (fd >= 0) {
+    const Failure closing = CloseDataFile(fd, settings.Filename);
+    if (Failed(closing)) outcome.failure = closing;
   }
+  outcome.lineLost = outcome.opened && Failed(outcome.failure);
+  outcome.failure = FailureAs(FailureWhat::DataFile, outcome.failure);
   return outcome;
 }
 
@@ -117,8 +117,8 @@ DataFileOutcome AppendDataLine(int fd, int openError, const SettingsValues& sett
 int main(int argc, char** argv) {
   static LoggerOptions options;
   int status = ReadLoggerOptions(argc, argv, options);
-  int settingsOutcome = 0;
-  if (status == ProgramRunsOn) status = EnterWorkFolder(options, &settingsOutcome);
+  Failure settingsFailure;
+  if (status == ProgramRunsOn) status = EnterWorkFolder(options, &settingsFailure);
   static SettingsValues settings;
   if (status == ProgramRunsOn) TakeSettings(settings);
   // A calibration point takes only the device from kalvex.cfg: no output
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     SettingsDiscard();  // the point loads kalvex.cfg itself
     return RunCalibrationPoint(options.pointTemperature, options.pointsFile);
   }
-  const std::string setupProblem = SetupProblem(settingsOutcome, settings);
+  const std::string setupProblem = SetupProblem(settingsFailure, settings);
   if (!setupProblem.empty()) {
     WriteKeptNotices();
     std::fprintf(stderr, "kalvlog: %s\n", setupProblem.c_str());
@@ -147,16 +147,16 @@ int main(int argc, char** argv) {
   DrawStartScreen(images);
   // The pictures are only worth a complaint where someone sees them.
   if (ScreenIsSeen()) ShowMissingFiles();
-  const int fd = OpenDataFile(settings.Filename, true);
-  const int openError = fd < 0 ? errno : 0;
+  int fd = -1;
+  const Failure opening = OpenDataFile(settings.Filename, true, fd);
 
   Reading reading;
   SensorFault sensorFault = SensorFault::None;
   const ReadingFault fault = TakeReading(settings, images, reading, &sensorFault);
   const ReadingRecord record = RecordReading(reading, fault != ReadingFault::None, options.name);
-  const DataFileOutcome dataFile = AppendDataLine(fd, openError, settings, reading, fault);
+  const DataFileOutcome dataFile = AppendDataLine(fd, opening, settings, reading, fault);
 
-  const std::string failure = DataFileFailure(settings.Filename, dataFile.error);
+  const std::string failure = FailureText(dataFile.failure);
   SettingsDiscard();
   ScreenClose(ScreenGraphicsMode);
   const int outputStatus = WriteReadingOutputs(options, record);

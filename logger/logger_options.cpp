@@ -184,13 +184,13 @@ int ReadLoggerOptions(int argc, char** argv, LoggerOptions& options) {
   return ProgramRunsOn;
 }
 
-int EnterWorkFolder(const LoggerOptions& options, int* settingsOutcome) {
+int EnterWorkFolder(const LoggerOptions& options, Failure* settingsFailure) {
   if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0) {
     std::fprintf(stderr, "kalvlog: cannot work in %s: %s\n", options.workDir.c_str(),
                  std::strerror(errno));
     return UsageErrorStatus;
   }
-  *settingsOutcome = LoadSettingsFile();
+  *settingsFailure = LoadSettingsFile();
   return ProgramRunsOn;
 }
 

@@ -22,6 +22,7 @@
 #include "app/reading_record.h"
 #include "calibrate/calibration_points.h"
 #include "command_line/command_line.h"
+#include "files/failure.h"
 #include "logger/mqtt_publish.h"
 #include "settings/settings_values.h"
 
@@ -66,9 +67,9 @@ struct LoggerOption {
 // bad argument).
 int ReadLoggerOptions(int argc, char** argv, LoggerOptions& options);
 // Enters -C's folder, where relative names of the command line and of
-// kalvex.cfg are then taken, and loads kalvex.cfg (SettingsLoad's outcome
-// in `settingsOutcome`). ProgramRunsOn, or the status to end with.
-int EnterWorkFolder(const LoggerOptions& options, int* settingsOutcome);
+// kalvex.cfg are then taken, and loads kalvex.cfg (SettingsLoad's failure
+// in `settingsFailure`). ProgramRunsOn, or the status to end with.
+int EnterWorkFolder(const LoggerOptions& options, Failure* settingsFailure);
 // The keys of the loaded settings for every option the command line did not
 // give, then each output's own check (a file it will need, an option that
 // needs another). ProgramRunsOn, or UsageErrorStatus with the key or the

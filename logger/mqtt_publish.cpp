@@ -73,12 +73,14 @@ bool ReadCredentials(const std::string& fileName, Credentials& credentials, std:
     return true;
   }
   // Opened as the data file is: a named pipe would hang the run for good.
-  const int fd = OpenPlainFile(fileName.c_str(), O_RDONLY, 0);
+  int fd = -1;
+  Failure failure = OpenPlainFile(fileName.c_str(), O_RDONLY, 0, fd);
   FILE* file = fd >= 0 ? fdopen(fd, "r") : nullptr;
   struct stat status {};
-  if (file == nullptr || fstat(fileno(file), &status) != 0) {
+  if (fd >= 0 && (file == nullptr || fstat(fileno(file), &status) != 0)) failure = FailureOf(fileName);
+  if (Failed(failure)) {
     error = "cannot read the credentials file " + NameWithFolder(fileName) + ": " +
-            FileErrorText(errno);
+            FileErrorText(failure.error);
     if (file != nullptr) std::fclose(file);
     else if (fd >= 0) close(fd);
     return false;

@@ -1,10 +1,9 @@
 #include "logger/textfile.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "app/settings_file.h"
-#include "files/plain_file.h"
+#include "files/failure.h"
 #include "files/publish_file.h"
 
 namespace {
@@ -57,9 +56,10 @@ bool TakeTextfile(LoggerOptions& options, const char* value, std::string& why) {
 bool Asked(const LoggerOptions& options) { return !options.textfile.empty(); }
 
 bool Write(const LoggerOptions& options, const ReadingRecord& record, std::string& why) {
-  if (WriteTextfile(options.textfile.c_str(), record)) return true;
-  why = "cannot write the metrics file " + NameWithFolder(options.textfile) + ": " +
-        FileErrorText(errno);
+  Failure failure = WriteTextfile(options.textfile.c_str(), record);
+  if (!Failed(failure)) return true;
+  failure.name = NameWithFolder(options.textfile);
+  why = FailureText(FailureAs(FailureWhat::MetricsFile, failure));
   return false;
 }
 
@@ -74,6 +74,6 @@ const LoggerOption Options[] = {
 const ReadingOutput TextfileOutput = {"metrics file", Options, sizeof Options / sizeof Options[0],
                                       Asked,          nullptr, Write};
 
-bool WriteTextfile(const char* fileName, const ReadingRecord& record) {
+Failure WriteTextfile(const char* fileName, const ReadingRecord& record) {
   return PublishByRename(fileName, FormatMetrics(record), TextfileMode);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/reading_record.h"
+#include "files/failure.h"
 #include "logger/reading_outputs.h"
 
 extern const ReadingOutput TextfileOutput;
@@ -12,5 +13,5 @@ extern const ReadingOutput TextfileOutput;
 // Replaces `fileName` atomically (PublishByRename of files/publish_file.h:
 // the temporary name does not end in .prom, so the collector skips it),
 // mode 0644. On a fault the temperature has no sample and kalvex_sensor_up
-// is 0. False with errno when the file is left as it was.
-bool WriteTextfile(const char* fileName, const ReadingRecord& record);
+// is 0. A failure when the file is left as it was.
+Failure WriteTextfile(const char* fileName, const ReadingRecord& record);

@@ -203,10 +203,11 @@ SettingsLine SettingsLineAt(int index) {
 
 bool IsSettingsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-int SettingsLoad(const char* fileName) {
-  if (fileName == nullptr) return ENOENT;
-  const int fd = OpenPlainFile(fileName, O_RDONLY, 0);
-  if (fd < 0) return errno;
+Failure SettingsLoad(const char* fileName) {
+  if (fileName == nullptr) return FailureAs(FailureWhat::SettingsOpen, FileFailure(ENOENT, ""));
+  int fd = -1;
+  const Failure opening = OpenPlainFile(fileName, O_RDONLY, 0, fd);
+  if (Failed(opening)) return FailureAs(FailureWhat::SettingsOpen, opening);
   std::string otherRun;
   bool inRun = false;
   std::string piece;
@@ -214,11 +215,13 @@ int SettingsLoad(const char* fileName) {
   bool ended = false;
   long total = 0;
   ssize_t count = 0;
+  int readError = 0;
   while (!ended && total < SettingsSizeLimit &&
          (count = read(fd, buffer, std::min<long>(sizeof buffer, SettingsSizeLimit - total))) !=
              0) {
     if (count < 0) {
       if (errno == EINTR) continue;
+      readError = errno;
       break;  // a read error is no end of the file: see below
     }
     total += count;
@@ -240,14 +243,13 @@ int SettingsLoad(const char* fileName) {
   KeepOtherRun(otherRun, inRun);
   // Only a file that goes on past the limit is cut; one of exactly the limit
   // is whole.
-  const int readError = count < 0 ? errno : 0;
   const bool cut = !ended && readError == 0 && total >= SettingsSizeLimit && read(fd, buffer, 1) > 0;
   close(fd);
   // Saving either would write back only the part that was read.
   if (cut || readError != 0) TheStore().cut = true;
-  errno = readError;
-  if (readError != 0) return SettingsLoadBroken;
-  return cut ? SettingsLoadCut : 0;
+  if (readError != 0) return FailureAs(FailureWhat::SettingsRead, FileFailure(readError, fileName));
+  if (cut) return {FailureWhat::SettingsCut, 0, fileName};
+  return {};
 }
 
 const char* SettingsGetString(const char* section, const char* key, const char* defaultText) {
@@ -307,9 +309,10 @@ void SettingsSet(const char* section, const char* key, const char* value) {
   lines.insert(std::next(lastKeyLine), KeepLine(SettingsKind::KeyLine, key, value));
 }
 
-bool SettingsSave(const char* fileName) {
-  return fileName != nullptr && !TheStore().cut &&
-         ReplaceFileContents(fileName, SettingsFileText());
+Failure SettingsSave(const char* fileName) {
+  if (fileName == nullptr) return FileFailure(ENOENT, "");
+  if (TheStore().cut) return {FailureWhat::SettingsCut, 0, fileName};
+  return ReplaceFileContents(fileName, SettingsFileText());
 }
 
 void SettingsDiscard() {

@@ -1,13 +1,15 @@
 // The settings store: kalvex.cfg read into memory line by line, looked up by
 // section and key, changed, and written back with every other line in place.
 // The file is replaced whole (files/publish_file.h), never written half, and only
-// opened as a plain file (files/plain_file.h); the values the programs take from
-// the store are in settings_values.h.
+// opened as a plain file (files/plain_file.h); its failures are files/failure.h
+// records. The values the programs take from the store are in settings_values.h.
 //
 // Calls the C library and files/; kalvex, kalvlog and the settings dialog (app/)
 // call it.
 #pragma once
 #include <cstdint>
+
+#include "files/failure.h"
 
 enum class SettingsKind { Header, KeyLine, OtherLine };
 
@@ -26,21 +28,16 @@ struct SettingsLine {
 // runaway one (a device of zeros, megabytes of blank lines) must neither
 // take all memory nor keep the program from starting.
 constexpr long SettingsSizeLimit = 1L << 20;
-// What SettingsLoad gives for a file read only up to SettingsSizeLimit.
-constexpr int SettingsLoadCut = -1;
-// What SettingsLoad gives for a file whose reading failed part-way (errno
-// tells why).
-constexpr int SettingsLoadBroken = -2;
 
 // Appends the file's lines to the store; a file that does not open leaves it
 // as it was. CR is dropped wherever it stands and Ctrl-Z ends the text. Only
 // a regular file or a character device is read, and nothing waits on a named
-// pipe. 0 when the file was read whole; SettingsLoadCut when only its first
-// SettingsSizeLimit bytes were, or SettingsLoadBroken when a read failed
+// pipe. No failure when the file was read whole; SettingsCut when only its
+// first SettingsSizeLimit bytes were, or SettingsRead when a read failed
 // part-way: after either SettingsSave refuses until SettingsDiscard (the
-// rest would be lost); else why it did not open, as an
-// errno value (NotPlainFileError of plain_file.h included).
-int SettingsLoad(const char* fileName);
+// rest would be lost); else SettingsOpen with why it did not open
+// (NotPlainFileError of files/failure.h included).
+Failure SettingsLoad(const char* fileName);
 const char* SettingsGetString(const char* section, const char* key, const char* defaultText);
 // The value as a C library reads a long of 32 bits with base 0 (0x hex,
 // 0 octal, else decimal; too large sticks at the limit), cut to 16 bits.
@@ -53,7 +50,9 @@ int16_t SettingsGetInt(const char* section, const char* key, int16_t defaultValu
 void SettingsSet(const char* section, const char* key, const char* value);
 // Every line of the store ending in CR LF: key lines "key=value" with no
 // blanks and no quotes put back, headers "[name]", other lines their text.
-bool SettingsSave(const char* fileName);  // true on success
+// A failure when the file is left as it was (SettingsCut after a load that
+// was cut short).
+Failure SettingsSave(const char* fileName);
 void SettingsDiscard();
 
 // The one store of the process, in file order: SettingsLineCount lines,

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -50,16 +51,20 @@ bool SnapshotFormatKnown(const char* path) {
   return path && (EndsWith(path, ".pbm") || EndsWith(path, ".png"));
 }
 
-bool WriteSnapshot(const Framebuffer& screen, const char* path) {
-  if (!SnapshotFormatKnown(path)) return false;
+Failure WriteSnapshot(const Framebuffer& screen, const char* path) {
+  if (!SnapshotFormatKnown(path)) return FileFailure(EINVAL, path != nullptr ? path : "");
   // Opened as the data file is: a named pipe would hang the program's end.
-  const int fd = OpenPlainFile(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  std::FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  int fd = -1;
+  Failure failure = OpenPlainFile(path, O_WRONLY | O_CREAT | O_TRUNC, 0666, fd);
+  if (Failed(failure)) return failure;
+  std::FILE* file = fdopen(fd, "wb");
   if (!file) {
-    if (fd >= 0) close(fd);
-    return false;
+    failure = FailureOf(path);
+    close(fd);
+    return failure;
   }
   const bool written = EndsWith(path, ".pbm") ? WritePbm(screen, file) : WritePng(screen, file);
-  const bool closed = std::fclose(file) == 0;
-  return written && closed;
+  if (!written) failure = FailureOf(path);
+  if (std::fclose(file) != 0 && written) failure = FailureOf(path);
+  return failure;
 }

@@ -79,7 +79,7 @@ std::string Quotable(const std::string& line) {
 }
 
 void Snap(const std::string& path, const std::string& line) {
-  if (!shown || !WriteSnapshot(*shown, path.c_str()))
+  if (!shown || Failed(WriteSnapshot(*shown, path.c_str())))
     std::fprintf(stderr, "key script: cannot write the snapshot of line \"%s\"\n", Quotable(line).c_str());
 }
 

@@ -1,6 +1,5 @@
 #include "platform/display/screen_session.h"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +14,7 @@
 #include "platform/display/private/kit_allocator.h"
 #include "platform/base/later_notices.h"
 #include "platform/base/snapshot.h"
-#include "files/plain_file.h"
+#include "files/failure.h"
 
 namespace {
 constexpr unsigned TickMs = 55;
@@ -32,10 +31,10 @@ bool CheckSnapshotVariable() {
 // PAL_SNAPSHOT at every end of the program that has a screen.
 void WriteSnapshotIfAsked() {
   const char* path = std::getenv("PAL_SNAPSHOT");
-  if (running && path && !WriteSnapshot(TheFramebuffer(), path))
-    KeepNoticeForLater((std::string("PAL_SNAPSHOT=") + path + ": the snapshot cannot be written: " +
-                        FileErrorText(errno))
-                           .c_str());
+  if (!running || !path) return;
+  const Failure failure = WriteSnapshot(TheFramebuffer(), path);
+  if (Failed(failure))
+    KeepNoticeForLater(FailureText(FailureAs(FailureWhat::Snapshot, failure)).c_str());
 }
 
 void GiveDisplayBack() {

@@ -41,7 +41,7 @@ void BM_LoadReadSave(benchmark::State& state) {
     SettingsSet("Series", "Filename", "data.txt");
     SettingsSet("Series", "ExecuteGnuplot", "0");
     SettingsSet("Calibration", "ShowTime", "1");
-    if (!SettingsSave(out.c_str())) state.SkipWithError("save failed");
+    if (Failed(SettingsSave(out.c_str()))) state.SkipWithError("save failed");
     SettingsDiscard();
   }
   state.SetComplexityN(state.range(0));

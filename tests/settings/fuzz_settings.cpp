@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SettingsSet(section.c_str(), key.c_str(), "changed");
     Check(std::strcmp(SettingsGetString(section.c_str(), key.c_str(), nullptr), "changed") == 0);
   }
-  Check(SettingsSave(output.c_str()));
+  Check(!Failed(SettingsSave(output.c_str())));
   SettingsDiscard();
   SettingsLoad(output.c_str());
   SettingsDiscard();

@@ -142,7 +142,7 @@ TEST_F(SettingsFileTest, MissingFileThenSetAndSaveCreatesTwoLines) {
   SettingsLoad(dir.file("absent.cfg").c_str());
   EXPECT_EQ(SettingsGetInt("Series", "Number", 7), 7);
   SettingsSet("Series", "Number", "5");
-  EXPECT_TRUE(SettingsSave(cfg.c_str()));
+  EXPECT_FALSE(Failed(SettingsSave(cfg.c_str())));
   EXPECT_EQ(ReadFileBytes(cfg), "[Series]\r\nNumber=5\r\n");
 }
 
@@ -246,18 +246,18 @@ TEST_F(SettingsFileTest, FileBeyondTheLimitIsReadOnlyToItAndNotSaved) {
   bytes += std::string(SettingsSizeLimit - bytes.size(), '\n');
   bytes += "[Late]\r\nKey=1\r\n";
   WriteFileBytes(cfg, bytes);
-  EXPECT_EQ(SettingsLoad(cfg.c_str()), SettingsLoadCut);
+  EXPECT_EQ(SettingsLoad(cfg.c_str()).what, FailureWhat::SettingsCut);
   EXPECT_EQ(SettingsGetInt("Series", "Number", 0), 7);
   EXPECT_EQ(SettingsGetString("Late", "Key", nullptr), nullptr);
   SettingsSet("Series", "Number", "8");
-  EXPECT_FALSE(SettingsSave(cfg.c_str()));
+  EXPECT_TRUE(Failed(SettingsSave(cfg.c_str())));
   EXPECT_TRUE(ReadFileBytes(cfg) == bytes);
   // A fresh store of a file within the limit saves again.
   SettingsDiscard();
   bytes.resize(SettingsSizeLimit);
   WriteFileBytes(cfg, bytes);
-  EXPECT_EQ(SettingsLoad(cfg.c_str()), 0);
-  EXPECT_TRUE(SettingsSave(cfg.c_str()));
+  EXPECT_FALSE(Failed(SettingsLoad(cfg.c_str())));
+  EXPECT_FALSE(Failed(SettingsSave(cfg.c_str())));
 }
 
 // Bytes the process has allocated, from the heap and mapped.
@@ -274,7 +274,7 @@ TEST_F(SettingsFileTest, FileOfShortKeyLinesTakesASmallMultipleOfItsSize) {
   while (bytes.size() + 3 <= static_cast<std::size_t>(SettingsSizeLimit)) bytes += "a=\n";
   WriteFileBytes(cfg, bytes);
   const std::size_t before = AllocatedBytes();
-  ASSERT_EQ(SettingsLoad(cfg.c_str()), 0);
+  ASSERT_FALSE(Failed(SettingsLoad(cfg.c_str())));
   const std::size_t held = AllocatedBytes() - before;
   EXPECT_LT(held, 5 * bytes.size()) << held << " bytes for a file of " << bytes.size();
   EXPECT_STREQ(SettingsGetString("s", "a", nullptr), "");

@@ -21,7 +21,7 @@ class SettingsFileTest : public ::testing::Test {
   // Saves the store to a second file and gives its bytes.
   std::string Saved() {
     const std::string out = dir.file("saved.cfg");
-    EXPECT_TRUE(SettingsSave(out.c_str()));
+    EXPECT_FALSE(Failed(SettingsSave(out.c_str())));
     return ReadFileBytes(out);
   }
 

@@ -10,5 +10,5 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   SettingsLoad(argv[1]);
   SettingsSet("Series", "Number", "5");
-  return SettingsSave(argv[2]) ? 0 : 1;
+  return Failed(SettingsSave(argv[2])) ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <set>
 #include <string>
 
@@ -45,7 +46,7 @@ ProcessRun SaveWithFileSizeLimit(const std::string& source, const std::string& t
 TEST_F(SettingsFileTest, SaveLeavesOnlyTheFileBehind) {
   Load("[Series]\nNumber=1\n");
   SettingsSet("Series", "Number", "2");
-  EXPECT_TRUE(SettingsSave(cfg.c_str()));
+  EXPECT_FALSE(Failed(SettingsSave(cfg.c_str())));
   EXPECT_EQ(ReadFileBytes(cfg), "[Series]\r\nNumber=2\r\n");
   EXPECT_EQ(DirectoryNames(dir.path()), std::set<std::string>{"kalvex.cfg"});
 }
@@ -53,14 +54,14 @@ TEST_F(SettingsFileTest, SaveLeavesOnlyTheFileBehind) {
 TEST_F(SettingsFileTest, SaveKeepsTheOldPermissions) {
   Load("[Series]\nNumber=1\n");
   ASSERT_EQ(chmod(cfg.c_str(), 0640), 0);
-  EXPECT_TRUE(SettingsSave(cfg.c_str()));
+  EXPECT_FALSE(Failed(SettingsSave(cfg.c_str())));
   EXPECT_EQ(Permissions(cfg), 0640u);
 }
 
 TEST_F(SettingsFileTest, NewFileTakesTheUmask) {
   SettingsSet("Series", "Number", "5");
   const mode_t old = umask(027);
-  const bool saved = SettingsSave(cfg.c_str());
+  const bool saved = !Failed(SettingsSave(cfg.c_str()));
   umask(old);
   EXPECT_TRUE(saved);
   EXPECT_EQ(Permissions(cfg), 0640u);
@@ -71,7 +72,7 @@ TEST_F(SettingsFileTest, SaveWritesThroughASymbolicLink) {
   const std::string link = dir.file("link.cfg");
   ASSERT_EQ(symlink("kalvex.cfg", link.c_str()), 0);
   SettingsSet("Series", "Number", "2");
-  EXPECT_TRUE(SettingsSave(link.c_str()));
+  EXPECT_FALSE(Failed(SettingsSave(link.c_str())));
   struct stat info {};
   ASSERT_EQ(lstat(link.c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -81,13 +82,15 @@ TEST_F(SettingsFileTest, SaveWritesThroughASymbolicLink) {
 
 TEST_F(SettingsFileTest, SaveIntoMissingDirectoryFails) {
   SettingsSet("Series", "Number", "5");
-  EXPECT_FALSE(SettingsSave(dir.file("absent/kalvex.cfg").c_str()));
+  EXPECT_TRUE(Failed(SettingsSave(dir.file("absent/kalvex.cfg").c_str())));
 }
 
 TEST_F(SettingsFileTest, SaveOverADirectoryFailsAndCleansUp) {
   SettingsSet("Series", "Number", "5");
   ASSERT_EQ(mkdir(cfg.c_str(), 0755), 0);
-  EXPECT_FALSE(SettingsSave(cfg.c_str()));
+  const Failure failure = SettingsSave(cfg.c_str());
+  EXPECT_EQ(failure.error, EISDIR);
+  EXPECT_EQ(failure.name, cfg);
   EXPECT_EQ(DirectoryNames(dir.path()), std::set<std::string>{"kalvex.cfg"});
 }
 
@@ -98,7 +101,7 @@ TEST_F(SettingsFileTest, SaveIntoReadOnlyDirectoryWritesTheFileOver) {
   Load(OldFile());
   SettingsSet("Series", "Number", "2");
   ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
-  const bool saved = SettingsSave(cfg.c_str());
+  const bool saved = !Failed(SettingsSave(cfg.c_str()));
   chmod(dir.path().c_str(), 0755);
   EXPECT_TRUE(saved);
   EXPECT_EQ(ReadFileBytes(cfg).substr(0, 20), "[Series]\r\nNumber=2\r\n");

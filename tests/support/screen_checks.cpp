@@ -76,7 +76,8 @@ std::string WritePictures(const char* check, const Framebuffer& expected, const 
   std::filesystem::create_directories(folder, ignored);
   const std::string stem = folder + "/" + check + "-" + std::to_string(++written);
   const std::string expectedPath = stem + "-expected.pbm", foundPath = stem + "-found.pbm";
-  if (!WriteSnapshot(expected, expectedPath.c_str()) || !WriteSnapshot(found, foundPath.c_str()))
+  if (Failed(WriteSnapshot(expected, expectedPath.c_str())) ||
+      Failed(WriteSnapshot(found, foundPath.c_str())))
     return "; the pictures could not be written to " + folder;
   return "; pictures: " + expectedPath + " and " + foundPath;
 }

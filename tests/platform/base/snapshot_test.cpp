@@ -1,4 +1,5 @@
 // Snapshots written to real files and read back.
+#include <cerrno>
 #include <png.h>
 
 #include <string>
@@ -23,7 +24,7 @@ class SnapshotTest : public BlankScreen {
 
 TEST_F(SnapshotTest, PbmIsBinaryP4WithInkAsBitOne) {
   const std::string path = dir.file("screen.pbm");
-  ASSERT_TRUE(WriteSnapshot(TheFramebuffer(), path.c_str()));
+  ASSERT_FALSE(Failed(WriteSnapshot(TheFramebuffer(), path.c_str())));
   const std::string bytes = ReadFileBytes(path);
   const std::string header = "P4\n640 200\n";
   ASSERT_EQ(bytes.size(), header.size() + 16000);
@@ -34,7 +35,7 @@ TEST_F(SnapshotTest, PbmIsBinaryP4WithInkAsBitOne) {
 
 TEST_F(SnapshotTest, PngShowsInkBlackOnWhite) {
   const std::string path = dir.file("screen.png");
-  ASSERT_TRUE(WriteSnapshot(TheFramebuffer(), path.c_str()));
+  ASSERT_FALSE(Failed(WriteSnapshot(TheFramebuffer(), path.c_str())));
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
@@ -49,9 +50,11 @@ TEST_F(SnapshotTest, PngShowsInkBlackOnWhite) {
 }
 
 TEST_F(SnapshotTest, UnknownFormatsAndUnwritablePathsFail) {
-  EXPECT_FALSE(WriteSnapshot(TheFramebuffer(), dir.file("screen.txt").c_str()));
+  EXPECT_TRUE(Failed(WriteSnapshot(TheFramebuffer(), dir.file("screen.txt").c_str())));
   EXPECT_FALSE(FileExists(dir.file("screen.txt")));
-  EXPECT_FALSE(WriteSnapshot(TheFramebuffer(), dir.file("missing/screen.pbm").c_str()));
+  const Failure missing = WriteSnapshot(TheFramebuffer(), dir.file("missing/screen.pbm").c_str());
+  EXPECT_EQ(missing.error, ENOENT);
+  EXPECT_EQ(missing.name, dir.file("missing/screen.pbm"));
   EXPECT_FALSE(SnapshotFormatKnown("screen.PBM.txt"));
   EXPECT_FALSE(SnapshotFormatKnown("pbm"));
   EXPECT_TRUE(SnapshotFormatKnown("a.png"));

@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
     if ((key & 0xFF) == 's') display.sleepMs(600);
   }
   display.stop();
-  if (!WriteSnapshot(screen, (prefix + ".pbm").c_str())) perror((prefix + ".pbm").c_str());
+  const Failure failure = WriteSnapshot(screen, (prefix + ".pbm").c_str());
+  if (Failed(failure)) std::fprintf(stderr, "%s\n", FailureText(failure).c_str());
   RaiseEndingSignal();  // as the kit's own end: SIGTERM and SIGHUP end by the signal
   return 0;
 }

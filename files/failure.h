@@ -1,0 +1,67 @@
+// One way to carry an error up: a small record of what failed, the errno
+// and the file or device, returned by every layer in place of a bool with
+// the reason left in errno. No errno is saved and restored around clean-up
+// any more: the reason is in the record as soon as a call fails.
+//
+// Who fills it: the function whose call failed sets `error` (FailureOf right
+// after the call, or FileFailure) and `name`; a layer that knows what the
+// file is for (the data file, the journal, kalvex.cfg) sets `what` on the
+// way up. Who words it: the program's top, once, with FailureText; nothing
+// below it prints a failure.
+//
+// Calls the C library alone; every part may call it.
+#pragma once
+#include <string>
+
+// Given as the error for a named pipe, socket or block device that a user
+// named as a file; no errno says that.
+constexpr int NotPlainFileError = 10000;
+
+enum class FailureWhat {
+  Nothing,       // no failure: the call did what it was asked
+  File,          // a file, not yet said what for (files/ fills this)
+  SettingsOpen,  // kalvex.cfg did not open
+  SettingsRead,  // kalvex.cfg's reading failed part-way
+  SettingsCut,   // kalvex.cfg goes on past the size limit; no error
+  DataFile,      // the data file of a series or of the logger
+  Journal,       // the journal, kalvex's or the logger's
+  PlotScript,    // thermo.gnu for gnuplot.bat
+  MetricsFile,   // the logger's metrics file
+  Snapshot,      // PAL_SNAPSHOT's picture of the screen
+  PointsFile,    // kalvlog --point's points file
+  ReadFile,      // a file a program reads whole (kalvcal's points file)
+  WriteFile,     // a file a program writes whole (kalvcal's kalvex.cfg, its plot)
+};
+
+struct Failure {
+  FailureWhat what = FailureWhat::Nothing;
+  int error = 0;     // the errno value, NotPlainFileError, or 0 where none applies
+  std::string name;  // the file or device, as the user named it
+};
+
+inline bool Failed(const Failure& failure) { return failure.what != FailureWhat::Nothing; }
+// A file's failure with the given error.
+Failure FileFailure(int error, const std::string& name);
+// A file's failure with errno of the call that has just failed.
+Failure FailureOf(const std::string& name);
+// The same failure, now known to be of `what`.
+Failure FailureAs(FailureWhat what, Failure failure);
+
+// The error's text: strerror, and a text for NotPlainFileError.
+const char* FileErrorText(int error);
+// The user's words for a failure, without the program's name:
+//   DataFile     "cannot write the data file NAME: REASON", or without a
+//                name "no data file: kalvex.cfg sets no Filename in [Series]"
+//   Journal      "cannot write the journal NAME: REASON"
+//   MetricsFile  "cannot write the metrics file NAME: REASON"
+//   PlotScript   "thermo.gnu: cannot be written: REASON; gnuplot.bat not run"
+//   Snapshot     "PAL_SNAPSHOT=NAME: the snapshot cannot be written: REASON"
+//   PointsFile   "cannot write the points file NAME: REASON"
+//   ReadFile     "cannot read NAME: REASON"
+//   WriteFile    "cannot write NAME: REASON"
+//   SettingsOpen "kalvex.cfg: REASON; not read"
+//   SettingsRead "kalvex.cfg: cannot be read whole: REASON; settings are not saved"
+//   SettingsCut  "kalvex.cfg: larger than 1 MiB; only its first 1 MiB is read,
+//                 and settings are not saved"
+//   File         "NAME: REASON"; Nothing ""
+std::string FailureText(const Failure& failure);
