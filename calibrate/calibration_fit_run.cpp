@@ -216,11 +216,11 @@ int RunCalibrationFit(const FitRequest& request) {
   bool written = true;
   if (request.writeFile != nullptr) written = WriteSettings(request.writeFile, fit, file.timing);
   if (request.plotFile != nullptr) {
-    std::string error;
-    if (PlotCalibration(file.points, fit, file.timing, request.plotFile, &error)) {
+    const Failure failure = PlotCalibration(file.points, fit, file.timing, request.plotFile);
+    if (!Failed(failure)) {
       std::printf("plot written to %s\n", request.plotFile);
     } else {
-      std::fprintf(stderr, "kalvcal: no plot: %s\n", error.c_str());
+      std::fprintf(stderr, "kalvcal: no plot: %s\n", FailureText(failure).c_str());
       written = false;
     }
   }

@@ -32,36 +32,32 @@ const char* TimeAxisLabel(PointTiming timing) {
   return "normalised time";
 }
 
-// The script in a private file; "" when it could not be written.
-std::string WriteScriptFile(const std::string& script, std::string* error) {
+// The script in a private file, named in *name; its failure.
+Failure WriteScriptFile(const std::string& script, std::string* scriptFile) {
   const char* folder = std::getenv("TMPDIR");
   std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
                      "/kalvcal-plot-XXXXXX";
   const int fd = mkstemp(&name[0]);
-  if (fd < 0) {
-    *error = std::string("cannot make gnuplot's script file: ") + std::strerror(errno);
-    return "";
-  }
+  if (fd < 0) return FailureAs(FailureWhat::ScriptMake, FailureOf(name));
   const ssize_t wrote = write(fd, script.data(), script.size());
   // A short write sets no errno: the disk took no more.
   const Failure failure = wrote == static_cast<ssize_t>(script.size()) ? Failure{}
                           : wrote < 0                                   ? FailureOf(name)
                                                                         : FileFailure(ENOSPC, name);
   close(fd);
-  if (!Failed(failure)) return name;
+  if (!Failed(failure)) {
+    *scriptFile = name;
+    return failure;
+  }
   unlink(name.c_str());
-  *error = std::string("cannot write gnuplot's script file: ") + FileErrorText(failure.error);
-  return "";
+  return FailureAs(FailureWhat::ScriptWrite, failure);
 }
 
 // gnuplot on the script file, its standard input empty; what it writes on
-// standard output goes to *picture. False with the reason in *error.
-bool RunGnuplot(const std::string& scriptFile, std::string* picture, std::string* error) {
+// standard output goes to *picture.
+Failure RunGnuplot(const std::string& scriptFile, std::string* picture) {
   int channel[2];
-  if (pipe2(channel, O_CLOEXEC) != 0) {
-    *error = std::string("cannot start gnuplot: ") + std::strerror(errno);
-    return false;
-  }
+  if (pipe2(channel, O_CLOEXEC) != 0) return FailureAs(FailureWhat::GnuplotStart, FailureOf(""));
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -75,9 +71,7 @@ bool RunGnuplot(const std::string& scriptFile, std::string* picture, std::string
   close(channel[1]);
   if (spawnError != 0) {
     close(channel[0]);
-    *error = std::string("cannot start gnuplot: ") + std::strerror(spawnError) +
-             (spawnError == ENOENT ? " (the package gnuplot-nox has it)" : "");
-    return false;
+    return FailureAs(FailureWhat::GnuplotStart, FileFailure(spawnError, ""));
   }
   char buffer[65536];
   ssize_t got;
@@ -89,15 +83,11 @@ bool RunGnuplot(const std::string& scriptFile, std::string* picture, std::string
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    *error = "gnuplot failed on the plot";
-    return false;
-  }
-  if (picture->compare(0, sizeof PngSignature - 1, PngSignature) != 0) {
-    *error = "gnuplot gave no PNG picture";
-    return false;
-  }
-  return true;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return FailureAs(FailureWhat::GnuplotFailed, FileFailure(0, ""));
+  if (picture->compare(0, sizeof PngSignature - 1, PngSignature) != 0)
+    return FailureAs(FailureWhat::GnuplotNoPicture, FileFailure(0, ""));
+  return {};
 }
 
 }  // namespace
@@ -141,16 +131,15 @@ std::string CalibrationPlotScript(const std::vector<CalibrationPoint>& points,
   return script;
 }
 
-bool PlotCalibration(const std::vector<CalibrationPoint>& points, const CalibrationFit& fit,
-                     PointTiming timing, const char* fileName, std::string* error) {
-  const std::string scriptFile = WriteScriptFile(CalibrationPlotScript(points, fit, timing), error);
-  if (scriptFile.empty()) return false;
+Failure PlotCalibration(const std::vector<CalibrationPoint>& points, const CalibrationFit& fit,
+                        PointTiming timing, const char* fileName) {
+  std::string scriptFile;
+  Failure failure = WriteScriptFile(CalibrationPlotScript(points, fit, timing), &scriptFile);
+  if (Failed(failure)) return failure;
   std::string picture;
-  const bool drawn = RunGnuplot(scriptFile, &picture, error);
+  failure = RunGnuplot(scriptFile, &picture);
   unlink(scriptFile.c_str());
-  if (!drawn) return false;
-  const Failure failure = ReplaceFileContents(fileName, picture);
-  if (!Failed(failure)) return true;
-  *error = FailureText(FailureAs(FailureWhat::WriteFile, failure));
-  return false;
+  if (Failed(failure)) return failure;
+  failure = ReplaceFileContents(fileName, picture);
+  return Failed(failure) ? FailureAs(FailureWhat::WriteFile, failure) : failure;
 }

@@ -15,11 +15,12 @@
 
 #include "calibrate/calibration_fit.h"
 #include "calibrate/calibration_points.h"
+#include "files/failure.h"
 
 // The gnuplot script for the fit (pngcairo to standard output).
 std::string CalibrationPlotScript(const std::vector<CalibrationPoint>& points,
                                   const CalibrationFit& fit, PointTiming timing);
-// Runs gnuplot on the script and writes the picture to fileName. False with
-// the reason in *error when the file was not written.
-bool PlotCalibration(const std::vector<CalibrationPoint>& points, const CalibrationFit& fit,
-                     PointTiming timing, const char* fileName, std::string* error);
+// Runs gnuplot on the script and writes the picture to fileName; the
+// failure when the file was not written.
+Failure PlotCalibration(const std::vector<CalibrationPoint>& points, const CalibrationFit& fit,
+                        PointTiming timing, const char* fileName);

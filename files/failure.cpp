@@ -3,7 +3,13 @@
 #include <cerrno>
 #include <cstring>
 
-Failure FileFailure(int error, const std::string& name) { return {FailureWhat::File, error, name}; }
+Failure FileFailure(int error, const std::string& name) {
+  Failure failure;
+  failure.what = FailureWhat::File;
+  failure.error = error;
+  failure.name = name;
+  return failure;
+}
 
 Failure FailureOf(const std::string& name) { return FileFailure(errno, name); }
 
@@ -41,6 +47,27 @@ std::string FailureText(const Failure& failure) {
     case FailureWhat::PointsFile: return "cannot write the points file " + name + ": " + reason;
     case FailureWhat::ReadFile: return "cannot read " + name + ": " + reason;
     case FailureWhat::WriteFile: return "cannot write " + name + ": " + reason;
+    case FailureWhat::StandardOutput:
+      return "cannot write the reading to standard output: " + reason;
+    case FailureWhat::CaFile: return "cannot read the CA file " + name + ": " + reason;
+    case FailureWhat::CredentialsFile:
+      return "MQTT: cannot read the credentials file " + name + ": " + reason;
+    case FailureWhat::CredentialsOpen:
+      return "MQTT: the credentials file " + name +
+             " may be read by others; refused (chmod 600 it)";
+    case FailureWhat::CredentialsLong:
+      return "MQTT: a line of the credentials file " + name + " is longer than " +
+             failure.detail + " bytes; refused";
+    case FailureWhat::CredentialsNoUser: return "MQTT: no user in the credentials file " + name;
+    case FailureWhat::Broker: return "MQTT: " + failure.detail;
+    case FailureWhat::Plan: return failure.detail;
+    case FailureWhat::ScriptMake: return "cannot make gnuplot's script file: " + reason;
+    case FailureWhat::ScriptWrite: return "cannot write gnuplot's script file: " + reason;
+    case FailureWhat::GnuplotStart:
+      return "cannot start gnuplot: " + reason +
+             (failure.error == ENOENT ? " (the package gnuplot-nox has it)" : "");
+    case FailureWhat::GnuplotFailed: return "gnuplot failed on the plot";
+    case FailureWhat::GnuplotNoPicture: return "gnuplot gave no PNG picture";
   }
   return "";
 }

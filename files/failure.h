@@ -12,6 +12,7 @@
 // Calls the C library alone; every part may call it.
 #pragma once
 #include <string>
+#include <utility>
 
 // Given as the error for a named pipe, socket or block device that a user
 // named as a file; no errno says that.
@@ -31,12 +32,31 @@ enum class FailureWhat {
   PointsFile,    // kalvlog --point's points file
   ReadFile,      // a file a program reads whole (kalvcal's points file)
   WriteFile,     // a file a program writes whole (kalvcal's kalvex.cfg, its plot)
+  StandardOutput,     // kalvlog --print's line on standard output
+  CaFile,             // the broker's CA file did not open
+  CredentialsFile,    // the MQTT credentials file did not open
+  CredentialsOpen,    // the credentials file may be read by others; no error
+  CredentialsLong,    // a line of the credentials file is too long; detail: the limit
+  CredentialsNoUser,  // the credentials file names no user; no error
+  Broker,             // the MQTT exchange failed; detail: how, in the broker's terms
+  Plan,               // options that cannot work together; detail: which
+  ScriptMake,         // kalvcal's script file for gnuplot was not made
+  ScriptWrite,        // kalvcal's script file for gnuplot was not written
+  GnuplotStart,       // gnuplot did not start
+  GnuplotFailed,      // gnuplot ended with a failure; no error
+  GnuplotNoPicture,   // gnuplot wrote no PNG picture; no error
 };
 
 struct Failure {
+  Failure() = default;
+  Failure(FailureWhat what_, int error_, std::string name_, std::string detail_ = "")
+      : what(what_), error(error_), name(std::move(name_)), detail(std::move(detail_)) {}
   FailureWhat what = FailureWhat::Nothing;
   int error = 0;     // the errno value, NotPlainFileError, or 0 where none applies
   std::string name;  // the file or device, as the user named it
+  // What no errno can say (a broker's refusal, options in conflict), for
+  // the kinds that name it below; empty elsewhere.
+  std::string detail;
 };
 
 inline bool Failed(const Failure& failure) { return failure.what != FailureWhat::Nothing; }
@@ -63,5 +83,20 @@ const char* FileErrorText(int error);
 //   SettingsRead "kalvex.cfg: cannot be read whole: REASON; settings are not saved"
 //   SettingsCut  "kalvex.cfg: larger than 1 MiB; only its first 1 MiB is read,
 //                 and settings are not saved"
+//   StandardOutput "cannot write the reading to standard output: REASON"
+//   CaFile       "cannot read the CA file NAME: REASON"
+//   CredentialsFile   "MQTT: cannot read the credentials file NAME: REASON"
+//   CredentialsOpen   "MQTT: the credentials file NAME may be read by others;
+//                      refused (chmod 600 it)"
+//   CredentialsLong   "MQTT: a line of the credentials file NAME is longer than
+//                      DETAIL bytes; refused"
+//   CredentialsNoUser "MQTT: no user in the credentials file NAME"
+//   Broker       "MQTT: DETAIL"; Plan "DETAIL"
+//   ScriptMake   "cannot make gnuplot's script file: REASON"
+//   ScriptWrite  "cannot write gnuplot's script file: REASON"
+//   GnuplotStart "cannot start gnuplot: REASON", with " (the package
+//                gnuplot-nox has it)" when it is not found
+//   GnuplotFailed "gnuplot failed on the plot"
+//   GnuplotNoPicture "gnuplot gave no PNG picture"
 //   File         "NAME: REASON"; Nothing ""
 std::string FailureText(const Failure& failure);

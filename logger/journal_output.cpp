@@ -11,12 +11,10 @@ bool TakeJournal(LoggerOptions& options, const char* value, std::string&) {
 
 bool Asked(const LoggerOptions& options) { return !options.journal.empty(); }
 
-bool Write(const LoggerOptions& options, const ReadingRecord& record, std::string& why) {
+Failure Write(const LoggerOptions& options, const ReadingRecord& record) {
   Failure failure = AppendJournalLine(options.journal.c_str(), record);
-  if (!Failed(failure)) return true;
-  failure.name = NameWithFolder(options.journal);
-  why = FailureText(failure);
-  return false;
+  if (Failed(failure)) failure.name = NameWithFolder(options.journal);
+  return failure;
 }
 
 const LoggerOption Options[] = {

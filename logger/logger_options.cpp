@@ -212,9 +212,9 @@ int TakeLoggerSettings(LoggerOptions& options, const SettingsValues& settings) {
   if (options.name[0] == '\0') HostShortName(options.name, sizeof options.name);
   for (int i = 0; i < ReadingOutputCount; ++i) {
     const ReadingOutput& output = *ReadingOutputs[i];
-    std::string why;
-    if (output.Check != nullptr && !output.Check(options, why)) {
-      std::fprintf(stderr, "kalvlog: %s\n", why.c_str());
+    const Failure failure = output.Check != nullptr ? output.Check(options) : Failure{};
+    if (Failed(failure)) {
+      std::fprintf(stderr, "kalvlog: %s\n", FailureText(failure).c_str());
       return UsageErrorStatus;
     }
   }

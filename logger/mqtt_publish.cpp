@@ -63,14 +63,14 @@ bool ReadCredentialLine(FILE* file, std::string& field) {
 
 // From the file when one is named, else from KALVEX_MQTT_USERNAME and
 // KALVEX_MQTT_PASSWORD; never from the command line.
-bool ReadCredentials(const std::string& fileName, Credentials& credentials, std::string& error) {
+Failure ReadCredentials(const std::string& fileName, Credentials& credentials) {
   if (fileName.empty()) {
     const char* user = std::getenv("KALVEX_MQTT_USERNAME");
     const char* password = std::getenv("KALVEX_MQTT_PASSWORD");
     credentials.given = user != nullptr;
     if (user != nullptr) credentials.user = user;
     if (password != nullptr) credentials.password = password;
-    return true;
+    return {};
   }
   // Opened as the data file is: a named pipe would hang the run for good.
   int fd = -1;
@@ -78,31 +78,27 @@ bool ReadCredentials(const std::string& fileName, Credentials& credentials, std:
   FILE* file = fd >= 0 ? fdopen(fd, "r") : nullptr;
   struct stat status {};
   if (fd >= 0 && (file == nullptr || fstat(fileno(file), &status) != 0)) failure = FailureOf(fileName);
+  failure.name = NameWithFolder(fileName);
   if (Failed(failure)) {
-    error = "cannot read the credentials file " + NameWithFolder(fileName) + ": " +
-            FileErrorText(failure.error);
     if (file != nullptr) std::fclose(file);
     else if (fd >= 0) close(fd);
-    return false;
+    return FailureAs(FailureWhat::CredentialsFile, failure);
   }
   if ((status.st_mode & (S_IRGRP | S_IROTH)) != 0) {
     std::fclose(file);
-    error = "the credentials file " + NameWithFolder(fileName) +
-            " may be read by others; refused (chmod 600 it)";
-    return false;
+    return FailureAs(FailureWhat::CredentialsOpen, failure);
   }
   bool tooLong = false;
   for (std::string* field : {&credentials.user, &credentials.password})
     tooLong = tooLong || !ReadCredentialLine(file, *field);
   std::fclose(file);
   if (tooLong) {
-    error = "a line of the credentials file " + NameWithFolder(fileName) + " is longer than " +
-            std::to_string(CredentialLineBytes) + " bytes; refused";
-    return false;
+    failure.detail = std::to_string(CredentialLineBytes);
+    return FailureAs(FailureWhat::CredentialsLong, failure);
   }
   credentials.given = !credentials.user.empty();
-  if (!credentials.given) error = "no user in the credentials file " + NameWithFolder(fileName);
-  return credentials.given;
+  if (!credentials.given) return FailureAs(FailureWhat::CredentialsNoUser, failure);
+  return {};
 }
 
 std::string Where(const MqttTarget& target) {
@@ -110,7 +106,7 @@ std::string Where(const MqttTarget& target) {
 }
 
 // The library's words for a failed call, with its latest log line.
-std::string Failure(const MosquittoLibrary& m, int code, const Session& session) {
+std::string LibraryWords(const MosquittoLibrary& m, int code, const Session& session) {
   std::string why = code == MOSQ_ERR_ERRNO ? std::strerror(errno) : m.Strerror(code);
   if (!session.lastLog.empty()) why += " (" + session.lastLog + ")";
   return why;
@@ -132,7 +128,7 @@ bool LoopUntil(const MosquittoLibrary& m, mosquitto* client, Session& session,
     }
     int code = m.Loop(client, LoopStepMs, 1);
     if (code != MOSQ_ERR_SUCCESS && !done()) {
-      error = Failure(m, code, session);
+      error = LibraryWords(m, code, session);
       return false;
     }
   }
@@ -198,14 +194,12 @@ bool ConnectWithin(const MosquittoLibrary& m, mosquitto* client, Session& sessio
   errno = connecting->error;
   delete connecting;
   if (code == MOSQ_ERR_SUCCESS) return true;
-  error = Failure(m, code, session);
+  error = LibraryWords(m, code, session);
   return false;
 }
 
 bool Exchange(const MosquittoLibrary& m, mosquitto* client, Session& session, const MqttPlan& plan,
-              const ReadingRecord& record, std::string& error) {
-  Credentials credentials;
-  if (!ReadCredentials(plan.credentialsFile, credentials, error)) return false;
+              const Credentials& credentials, const ReadingRecord& record, std::string& error) {
   if (credentials.given && m.UsernamePwSet(client, credentials.user.c_str(),
                                            credentials.password.c_str()) != MOSQ_ERR_SUCCESS) {
     error = "the credentials cannot be used";
@@ -216,7 +210,7 @@ bool Exchange(const MosquittoLibrary& m, mosquitto* client, Session& session, co
     int code = m.TlsSet(client, cafile, cafile != nullptr ? nullptr : "/etc/ssl/certs", nullptr,
                         nullptr, nullptr);
     if (code != MOSQ_ERR_SUCCESS) {
-      error = std::string("TLS cannot be set up: ") + Failure(m, code, session);
+      error = std::string("TLS cannot be set up: ") + LibraryWords(m, code, session);
       return false;
     }
   }
@@ -246,7 +240,7 @@ bool Exchange(const MosquittoLibrary& m, mosquitto* client, Session& session, co
     int code = m.Publish(client, nullptr, topics[i].c_str(), static_cast<int>(payloads[i].size()),
                      payloads[i].data(), 1, true);
     if (code != MOSQ_ERR_SUCCESS) {
-      error = "cannot publish to " + where + ": " + Failure(m, code, session);
+      error = "cannot publish to " + where + ": " + LibraryWords(m, code, session);
       return false;
     }
   }
@@ -324,30 +318,38 @@ std::string DiscoveryConfig(const MqttPlan& plan, const char* name) {
          "\"origin\":{\"name\":\"kalvlog\",\"sw_version\":\"" KALVEX_VERSION "\"}}";
 }
 
-bool PublishReading(const MqttPlan& plan, const ReadingRecord& record, std::string& error) {
+Failure PublishReading(const MqttPlan& plan, const ReadingRecord& record) {
+  Failure failure;
+  failure.what = FailureWhat::Broker;
   const char* why = nullptr;
   const MosquittoLibrary* m = OpenMosquittoLibrary(&why);
   if (m == nullptr) {
-    error = std::string("--mqtt needs libmosquitto1: ") + (why != nullptr ? why : "not found");
-    return false;
+    failure.detail = std::string("--mqtt needs libmosquitto1: ") + (why != nullptr ? why : "not found");
+    return failure;
   }
   // A broker that closes the connection must not end the program.
   std::signal(SIGPIPE, SIG_IGN);
   auto* session = new Session;
   mosquitto* client = m->New(nullptr, true, session);
   if (client == nullptr) {
-    error = std::string("no MQTT client: ") + std::strerror(errno);
+    failure.detail = std::string("no MQTT client: ") + std::strerror(errno);
     delete session;
-    return false;
+    return failure;
   }
   m->ConnectCallbackSet(client, OnConnect);
   m->PublishCallbackSet(client, OnPublish);
   m->LogCallbackSet(client, OnLog);
-  bool published = Exchange(*m, client, *session, plan, record, error);
-  if (session->connectLeft) return false;  // both stay with the connect's thread
+  Credentials credentials;
+  Failure credentialsFailure = ReadCredentials(plan.credentialsFile, credentials);
+  bool published = false;
+  if (Failed(credentialsFailure))
+    failure = credentialsFailure;
+  else
+    published = Exchange(*m, client, *session, plan, credentials, record, failure.detail);
+  if (session->connectLeft) return failure;  // both stay with the connect's thread
   m->Destroy(client);
   delete session;
-  return published;
+  return published ? Failure{} : failure;
 }
 
 namespace {
@@ -411,31 +413,30 @@ bool TakeExpireAfter(LoggerOptions& options, const char* value, std::string& why
 bool Asked(const LoggerOptions& options) { return options.mqtt; }
 
 // A missing CA file would reach the library as "Invalid function arguments".
-bool Check(const LoggerOptions& options, std::string& why) {
+Failure Check(const LoggerOptions& options) {
   const MqttPlan& plan = options.mqttPlan;
+  Failure failure;
+  failure.what = FailureWhat::Plan;
   if (!options.mqtt && (!plan.cafile.empty() || !plan.credentialsFile.empty())) {
-    why =
+    failure.detail =
         "--mqtt-cafile and --mqtt-credentials (MqttCafile=, MqttCredentials=) need --mqtt or Mqtt=";
-    return false;
+    return failure;
   }
-  if (!options.mqtt || plan.cafile.empty()) return true;
+  if (!options.mqtt || plan.cafile.empty()) return {};
   // A CA file asks for a checked broker; a plain URL would send the
   // credentials in clear text all the same.
   if (!plan.target.tls) {
-    why = "--mqtt-cafile (MqttCafile=) needs an mqtts:// URL";
-    return false;
+    failure.detail = "--mqtt-cafile (MqttCafile=) needs an mqtts:// URL";
+    return failure;
   }
   const int fd = open(plan.cafile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd >= 0) close(fd);
-  if (fd < 0)
-    why = "cannot read the CA file " + NameWithFolder(plan.cafile) + ": " + std::strerror(errno);
-  return fd >= 0;
+  if (fd < 0) return FailureAs(FailureWhat::CaFile, FailureOf(NameWithFolder(plan.cafile)));
+  close(fd);
+  return {};
 }
 
-bool Write(const LoggerOptions& options, const ReadingRecord& record, std::string& why) {
-  if (PublishReading(options.mqttPlan, record, why)) return true;
-  why = "MQTT: " + why;
-  return false;
+Failure Write(const LoggerOptions& options, const ReadingRecord& record) {
+  return PublishReading(options.mqttPlan, record);
 }
 
 const LoggerOption Options[] = {

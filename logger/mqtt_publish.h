@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/reading_record.h"
+#include "files/failure.h"
 
 struct ReadingOutput;
 extern const ReadingOutput MqttOutput;
@@ -43,4 +44,4 @@ std::string DiscoveryConfig(const MqttPlan& plan, const char* name);
 // broker to take them and disconnects, all within a few seconds. False with
 // the reason in `error` when the broker cannot be reached, refuses the
 // credentials or the certificate, or the library is missing.
-bool PublishReading(const MqttPlan& plan, const ReadingRecord& record, std::string& error);
+Failure PublishReading(const MqttPlan& plan, const ReadingRecord& record);

@@ -1,8 +1,9 @@
 #include "logger/print_output.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "files/failure.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ bool TakePrint(LoggerOptions& options, const char* value, std::string& why) {
 
 bool Asked(const LoggerOptions& options) { return options.print != PrintFormat::None; }
 
-bool Write(const LoggerOptions& options, const ReadingRecord& record, std::string& why) {
+Failure Write(const LoggerOptions& options, const ReadingRecord& record) {
   char line[ReadingJsonSize];
   if (options.print == PrintFormat::Json) {
     FormatReadingJson(record, line, sizeof line);
@@ -33,9 +34,8 @@ bool Write(const LoggerOptions& options, const ReadingRecord& record, std::strin
                     "C",
                     time, record.reading.value);
   }
-  if (std::printf("%s\n", line) > 0 && std::fflush(stdout) == 0) return true;
-  why = std::string("cannot write the reading to standard output: ") + std::strerror(errno);
-  return false;
+  if (std::printf("%s\n", line) > 0 && std::fflush(stdout) == 0) return {};
+  return FailureAs(FailureWhat::StandardOutput, FailureOf(""));
 }
 
 const LoggerOption Options[] = {

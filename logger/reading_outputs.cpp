@@ -29,9 +29,10 @@ int WriteReadingOutputs(const LoggerOptions& options, const ReadingRecord& recor
     // An ending signal stops the run between two outputs (each file is then
     // whole) or within the broker's exchange; the caller ends by it.
     if (Interrupted()) break;
-    std::string why;
-    if (!output->Asked(options) || output->Write(options, record, why) || Interrupted()) continue;
-    std::fprintf(stderr, "kalvlog: %s\n", why.c_str());
+    if (!output->Asked(options)) continue;
+    const Failure failure = output->Write(options, record);
+    if (!Failed(failure) || Interrupted()) continue;
+    std::fprintf(stderr, "kalvlog: %s\n", FailureText(failure).c_str());
     failed = true;
   }
   return failed ? OutputFailedStatus : 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/reading_record.h"
+#include "files/failure.h"
 #include "logger/logger_options.h"
 
 struct ReadingOutput {
@@ -15,11 +16,11 @@ struct ReadingOutput {
   // True when `options` asks for this output.
   bool (*Asked)(const LoggerOptions& options);
   // Before the reading, once options and keys are taken, asked for or not:
-  // false with the reason in `why` for a plan that cannot work (the run
-  // ends with UsageErrorStatus). nullptr when there is nothing to check.
-  bool (*Check)(const LoggerOptions& options, std::string& why);
-  // Sends the record; false with the words for stderr in `why`.
-  bool (*Write)(const LoggerOptions& options, const ReadingRecord& record, std::string& why);
+  // the failure of a plan that cannot work (the run ends with
+  // UsageErrorStatus). nullptr when there is nothing to check.
+  Failure (*Check)(const LoggerOptions& options);
+  // Sends the record; the failure, worded by the program's top.
+  Failure (*Write)(const LoggerOptions& options, const ReadingRecord& record);
 };
 
 // The outputs, in the order they are written.

@@ -55,12 +55,11 @@ bool TakeTextfile(LoggerOptions& options, const char* value, std::string& why) {
 
 bool Asked(const LoggerOptions& options) { return !options.textfile.empty(); }
 
-bool Write(const LoggerOptions& options, const ReadingRecord& record, std::string& why) {
+Failure Write(const LoggerOptions& options, const ReadingRecord& record) {
   Failure failure = WriteTextfile(options.textfile.c_str(), record);
-  if (!Failed(failure)) return true;
+  if (!Failed(failure)) return failure;
   failure.name = NameWithFolder(options.textfile);
-  why = FailureText(FailureAs(FailureWhat::MetricsFile, failure));
-  return false;
+  return FailureAs(FailureWhat::MetricsFile, failure);
 }
 
 const LoggerOption Options[] = {
