@@ -68,6 +68,7 @@ std::string FailureText(const Failure& failure) {
              (failure.error == ENOENT ? " (the package gnuplot-nox has it)" : "");
     case FailureWhat::GnuplotFailed: return "gnuplot failed on the plot";
     case FailureWhat::GnuplotNoPicture: return "gnuplot gave no PNG picture";
+    case FailureWhat::WorkFolder: return "cannot work in " + name + ": " + reason;
   }
   return "";
 }

@@ -45,6 +45,7 @@ enum class FailureWhat {
   GnuplotStart,       // gnuplot did not start
   GnuplotFailed,      // gnuplot ended with a failure; no error
   GnuplotNoPicture,   // gnuplot wrote no PNG picture; no error
+  WorkFolder,         // kalvlog -C's folder could not be entered
 };
 
 struct Failure {
@@ -98,5 +99,6 @@ const char* FileErrorText(int error);
 //                gnuplot-nox has it)" when it is not found
 //   GnuplotFailed "gnuplot failed on the plot"
 //   GnuplotNoPicture "gnuplot gave no PNG picture"
+//   WorkFolder   "cannot work in NAME: REASON"
 //   File         "NAME: REASON"; Nothing ""
 std::string FailureText(const Failure& failure);

@@ -118,7 +118,13 @@ int main(int argc, char** argv) {
   static LoggerOptions options;
   int status = ReadLoggerOptions(argc, argv, options);
   Failure settingsFailure;
-  if (status == ProgramRunsOn) status = EnterWorkFolder(options, &settingsFailure);
+  if (status == ProgramRunsOn) {
+    const Failure folderFailure = EnterWorkFolder(options, &settingsFailure);
+    if (Failed(folderFailure)) {
+      std::fprintf(stderr, "kalvlog: %s\n", FailureText(folderFailure).c_str());
+      return UsageErrorStatus;
+    }
+  }
   static SettingsValues settings;
   if (status == ProgramRunsOn) TakeSettings(settings);
   // A calibration point takes only the device from kalvex.cfg: no output

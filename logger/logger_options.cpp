@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -184,14 +183,11 @@ int ReadLoggerOptions(int argc, char** argv, LoggerOptions& options) {
   return ProgramRunsOn;
 }
 
-int EnterWorkFolder(const LoggerOptions& options, Failure* settingsFailure) {
-  if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0) {
-    std::fprintf(stderr, "kalvlog: cannot work in %s: %s\n", options.workDir.c_str(),
-                 std::strerror(errno));
-    return UsageErrorStatus;
-  }
+Failure EnterWorkFolder(const LoggerOptions& options, Failure* settingsFailure) {
+  if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0)
+    return FailureAs(FailureWhat::WorkFolder, FailureOf(options.workDir));
   *settingsFailure = LoadSettingsFile();
-  return ProgramRunsOn;
+  return {};
 }
 
 int TakeLoggerSettings(LoggerOptions& options, const SettingsValues& settings) {

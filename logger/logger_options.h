@@ -68,8 +68,9 @@ struct LoggerOption {
 int ReadLoggerOptions(int argc, char** argv, LoggerOptions& options);
 // Enters -C's folder, where relative names of the command line and of
 // kalvex.cfg are then taken, and loads kalvex.cfg (SettingsLoad's failure
-// in `settingsFailure`). ProgramRunsOn, or the status to end with.
-int EnterWorkFolder(const LoggerOptions& options, Failure* settingsFailure);
+// in `settingsFailure`). The folder's failure, after which the run ends
+// with UsageErrorStatus.
+Failure EnterWorkFolder(const LoggerOptions& options, Failure* settingsFailure);
 // The keys of the loaded settings for every option the command line did not
 // give, then each output's own check (a file it will need, an option that
 // needs another). ProgramRunsOn, or UsageErrorStatus with the key or the
