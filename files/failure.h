@@ -50,8 +50,8 @@ enum class FailureWhat {
 
 struct Failure {
   Failure() = default;
-  Failure(FailureWhat what_, int error_, std::string name_, std::string detail_ = "")
-      : what(what_), error(error_), name(std::move(name_)), detail(std::move(detail_)) {}
+  Failure(FailureWhat kind, int errorNumber, std::string fileName, std::string detailText = "")
+      : what(kind), error(errorNumber), name(std::move(fileName)), detail(std::move(detailText)) {}
   FailureWhat what = FailureWhat::Nothing;
   int error = 0;     // the errno value, NotPlainFileError, or 0 where none applies
   std::string name;  // the file or device, as the user named it

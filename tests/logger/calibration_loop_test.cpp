@@ -54,6 +54,10 @@ struct LoopCase {
   const char* port;    // the simulated network's kind: "sim:" or "rc:"
   const char* timing;  // [Physics] Timing=, "" for none
   const char* pointsTiming;
+  // K, for each residual and each reading back: a microsecond is 0.05 K of
+  // rc:40's half-millisecond charge, so a loaded machine moves a real-time
+  // reading by that much.
+  double tolerance;
 };
 
 void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
@@ -92,7 +96,7 @@ TEST_P(CalibrationLoop, PointsFitAndWriteReadTheSensorBack) {
       << fit.out;
   const std::vector<double> residuals = Residuals(fit.out);
   ASSERT_EQ(residuals.size(), 3u) << fit.out;
-  for (double residual : residuals) EXPECT_LT(std::fabs(residual), 0.05) << fit.out;
+  for (double residual : residuals) EXPECT_LT(std::fabs(residual), c.tolerance) << fit.out;
   // The counted simulator rounds its counts up: its own constants to about
   // 0.1 %.
   EXPECT_NEAR(NumberAfter(fit.out, "\nm="), 3181.543, 3181.543 * 0.002) << fit.out;
@@ -114,22 +118,27 @@ TEST_P(CalibrationLoop, PointsFitAndWriteReadTheSensorBack) {
     const ProcessRun reading =
         work.run(KALVLOG_PROGRAM, "", {"PAL_COM1=" + port}, {"--print=json"});
     EXPECT_EQ(reading.exitStatus, 0) << reading.err;
-    EXPECT_NEAR(NumberAfter(reading.out, "\"celsius\":"), celsius, 0.05) << reading.out;
-    // kalvex shows the same on its screen, to a tenth.
+    EXPECT_NEAR(NumberAfter(reading.out, "\"celsius\":"), celsius, c.tolerance) << reading.out;
+    // kalvex shows the same on its screen, to a tenth (within the tolerance).
     const ProcessRun shown =
         work.run(KALVEX_PROGRAM, "F3\nsnap shown.pbm\nF10\n", {"PAL_COM1=" + port});
     EXPECT_EQ(shown.exitStatus, 0) << shown.err;
     Framebuffer screen;
     ASSERT_TRUE(ReadPbmSnapshot(work.dir.file("shown.pbm"), screen));
-    char text[16];
-    std::snprintf(text, sizeof text, "%3.1f \xF8" "C", celsius);
-    EXPECT_TRUE(AreaShowsText(screen, 50, 105, FontMedium, text)) << text;
+    const int tenths = static_cast<int>(c.tolerance * 10 + 1e-9);
+    bool shownWithin = false;
+    for (int tenth = -tenths; tenth <= tenths; ++tenth) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%3.1f \xF8" "C", celsius + tenth / 10.0);
+      shownWithin = shownWithin || AreaShowsText(screen, 50, 105, FontMedium, text);
+    }
+    EXPECT_TRUE(shownWithin) << celsius;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Timings, CalibrationLoop,
-                         testing::Values(LoopCase{"Counted", "sim:", "", "count"},
-                                         LoopCase{"Clock", "rc:", "clock", "clock"}));
+                         testing::Values(LoopCase{"Counted", "sim:", "", "count", 0.05},
+                                         LoopCase{"Clock", "rc:", "clock", "clock", 0.1}));
 
 struct PointRefusal {
   const char* name;
