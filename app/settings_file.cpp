@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <strings.h>
 
 #include "app/reading_record.h"
 #include "platform/base/later_notices.h"
@@ -29,4 +30,15 @@ void SensorNameSetting(const SettingsValues& settings, char* name, int size) {
     std::snprintf(name, static_cast<size_t>(size), "%s", settings.loggerName);
   else
     HostShortName(name, size);
+}
+
+SensorTiming SensorTimingFromText(const char* text) {
+  if (text == nullptr) return SensorTiming::Count;
+  while (IsSettingsBlank(*text)) ++text;
+  const char* end = text;
+  while (*end != '\0' && !IsSettingsBlank(*end)) ++end;
+  const char* rest = end;
+  while (IsSettingsBlank(*rest)) ++rest;
+  const bool clock = end - text == 5 && strncasecmp(text, "clock", 5) == 0 && *rest == '\0';
+  return clock ? SensorTiming::Clock : SensorTiming::Count;
 }

@@ -4,6 +4,7 @@
 // logger/logger_options.cpp).
 #pragma once
 #include "files/failure.h"
+#include "sensor/sensor_reading.h"
 #include "settings/settings_values.h"
 
 // The settings file, in the working folder.
@@ -26,3 +27,7 @@ void UseDeviceSetting(const SettingsValues& settings);
 // [Logger] Name= of the loaded settings when it is a sensor name, else the
 // host's short name.
 void SensorNameSetting(const SettingsValues& settings, char* name, int size);
+// [Physics] Timing's text (SettingsValues::timingText, nullptr when
+// missing): "clock", in any case and between the settings file's blanks, is
+// Clock; anything else counts.
+SensorTiming SensorTimingFromText(const char* text);

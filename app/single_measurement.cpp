@@ -2,6 +2,7 @@
 
 #include "app/main_screen.h"
 #include "app/reading_journal.h"
+#include "app/settings_file.h"
 #include "sensor/sensor_reading.h"
 #include "sensor/temperature_conversion.h"
 

@@ -1,7 +1,5 @@
 #include "sensor/sensor_reading.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -170,17 +168,4 @@ const char* SensorFaultText(SensorFault fault) {
       break;
   }
   return "the sensor did not answer";
-}
-
-SensorTiming SensorTimingFromText(const char* text) {
-  if (text == nullptr) return SensorTiming::Count;
-  // The settings file's blanks: space, tab, and the other ASCII spaces.
-  auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  while (blank(*text)) ++text;
-  const char* end = text;
-  while (*end != '\0' && !blank(*end)) ++end;
-  const char* rest = end;
-  while (blank(*rest)) ++rest;
-  const bool clock = end - text == 5 && strncasecmp(text, "clock", 5) == 0 && *rest == '\0';
-  return clock ? SensorTiming::Clock : SensorTiming::Count;
 }

@@ -26,9 +26,6 @@
 #include "sensor/sensor.h"
 
 enum class SensorTiming { Count, Clock };
-// [Physics] Timing's text (nullptr when missing): "clock", in any case and
-// between blanks, is Clock; anything else counts.
-SensorTiming SensorTimingFromText(const char* text);
 
 struct SensorReading {
   // Microseconds at any supply (clock), or the count so normalised (count);

@@ -32,7 +32,7 @@ struct SettingsValues {
   const char* loggerExpireAfter = nullptr;
   // [Physics] Timing, the store's own text or nullptr: "clock" times the
   // charge by the clock; absent or any other value keeps the designed count
-  // (SensorTimingFromText in sensor/sensor_reading.h reads it).
+  // (SensorTimingFromText in app/settings_file.h reads it).
   const char* timingText = nullptr;
 };
 
