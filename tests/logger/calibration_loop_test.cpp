@@ -69,6 +69,9 @@ class CalibrationLoop : public testing::TestWithParam<LoopCase> {};
 // timed by the clock on the network that charges in real time.
 TEST_P(CalibrationLoop, PointsFitAndWriteReadTheSensorBack) {
   const LoopCase& c = GetParam();
+#ifdef KALVEX_SANITIZED_BUILD
+  if (std::string(c.port).rfind("rc:", 0) == 0) GTEST_SKIP() << "rc: is timed to the microsecond";
+#endif
   WorkdirRun work;
   work.setSetting("m", "1.0");
   work.setSetting("b", "0.0");

@@ -78,6 +78,9 @@ class KalvlogCheck : public testing::TestWithParam<CheckCase> {
 
 TEST_P(KalvlogCheck, ReportsTheVerdictAndTheCause) {
   const CheckCase& c = GetParam();
+#ifdef KALVEX_SANITIZED_BUILD
+  if (std::string(c.port).rfind("rc:", 0) == 0) GTEST_SKIP() << "rc: is timed to the microsecond";
+#endif
   if (!c.keepSettings) std::remove(work.dir.file("kalvex.cfg").c_str());
   if (c.clockTiming) TimeByTheClock(work.dir.file("kalvex.cfg"));
   const std::string before = Listing();

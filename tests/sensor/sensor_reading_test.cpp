@@ -43,6 +43,9 @@ class ReadingInARow : public testing::TestWithParam<NetworkCase> {
 // empty, the second reading on rc: starts charged and finds DSR high.)
 TEST_P(ReadingInARow, ReadsTheTemperatureBackWithoutCreeping) {
   const NetworkCase& c = GetParam();
+#ifdef KALVEX_SANITIZED_BUILD
+  if (std::string(c.port).rfind("rc:", 0) == 0) GTEST_SKIP() << "rc: is timed to the microsecond";
+#endif
   ScopedEnvironment port("PAL_COM1", c.port);
   std::vector<double> readings;
   for (int i = 0; i < 5; ++i) {
