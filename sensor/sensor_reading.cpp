@@ -25,6 +25,11 @@ constexpr double PriorityLimitMicroseconds = 5000.0;
 constexpr double SleepingChargeMicroseconds = 2000.0;
 constexpr double PolledBeforeEdgeMicroseconds = 1000.0;
 constexpr double PolledBeforeEdgeShare = 0.2;
+// A charge times its status reads in blocks of this many and takes the
+// fastest block's: a stall while polling lengthens only the blocks it falls
+// in, and a read time it lengthened would widen the bound that decides
+// whether the edge is trusted.
+constexpr long ReadsPerBlock = 32;
 
 struct TimedCharge {
   double microseconds = 0;      // DTR high to the DSR edge, both ends' midpoints
@@ -47,6 +52,12 @@ double SleepBeforePolling(double expectedMicroseconds) {
 TimedCharge TimeOneCharge(double expectedMicroseconds) {
   TimedCharge charge;
   RaiseChargePriority();
+  // After the discharge's sleep the port's code and data are cold: raising
+  // DTR then takes microseconds of its own, which would widen the start's
+  // bracket as a preemption does (and, in a slower build, untrust nearly
+  // every charge) and move its midpoint off the moment DTR rose. A status
+  // read first runs the same code warm.
+  PortModemStatus();
   const double beforeRaise = PortClockMicroseconds();
   PortSetModemLine(ModemLineDtr, 1);
   const double afterRaise = PortClockMicroseconds();
@@ -59,11 +70,16 @@ TimedCharge TimeOneCharge(double expectedMicroseconds) {
   const double pollingFrom = PortClockMicroseconds();
   double lastLowStart = afterRaise, lastLowEnd = afterRaise, firstHigh = -1;
   long polls = 0;
+  double blockFrom = pollingFrom, fastestBlock = -1;
   for (;;) {
     const double start = PortClockMicroseconds();
     const int status = PortModemStatus();
     const double end = PortClockMicroseconds();
     ++polls;
+    if (polls % ReadsPerBlock == 0) {
+      if (fastestBlock < 0 || end - blockFrom < fastestBlock) fastestBlock = end - blockFrom;
+      blockFrom = end;
+    }
     if ((status & ModemStatusDsr) == ModemStatusDsr) {
       firstHigh = end;
       break;
@@ -83,7 +99,9 @@ TimedCharge TimeOneCharge(double expectedMicroseconds) {
   if (polls == 1 && pollingFrom == afterRaise) charge.fault = SensorFault::DsrAlreadyHigh;
   charge.microseconds = (lastLowStart + firstHigh) / 2 - (beforeRaise + afterRaise) / 2;
   charge.edgeAtMost = firstHigh - beforeRaise;
-  charge.readMicroseconds = (firstHigh - pollingFrom) / static_cast<double>(polls);
+  charge.readMicroseconds = fastestBlock >= 0
+                               ? fastestBlock / static_cast<double>(ReadsPerBlock)
+                               : (firstHigh - pollingFrom) / static_cast<double>(polls);
   const double bound = TrustedBracketReads * charge.readMicroseconds;
   charge.trusted = afterRaise - beforeRaise <= bound && firstHigh - lastLowStart <= bound;
   return charge;
@@ -104,7 +122,7 @@ void TimeCharges(SensorReading& reading) {
     return;
   }
   const double factor = SupplyLogFactorNow();
-  std::vector<double> trusted, all;
+  std::vector<double> trusted, all, trustedReads, allReads;
   // Preemption only lengthens a charge, so the shortest edge seen so far is
   // one the next charge reaches no later.
   double expected = 0;
@@ -112,14 +130,18 @@ void TimeCharges(SensorReading& reading) {
     const TimedCharge charge = TimeOneCharge(expected);
     const double loweredAt = PortClockMicroseconds();
     ++reading.charges;
-    reading.readMicroseconds = charge.readMicroseconds;
     all.push_back(charge.microseconds);
+    allReads.push_back(charge.readMicroseconds);
     if (charge.fault != SensorFault::None) {
       reading.fault = charge.fault;
       break;
     }
-    if (charge.trusted) trusted.push_back(charge.microseconds);
-    else ++reading.untrustedCharges;
+    if (charge.trusted) {
+      trusted.push_back(charge.microseconds);
+      trustedReads.push_back(charge.readMicroseconds);
+    } else {
+      ++reading.untrustedCharges;
+    }
     expected = expected == 0 ? charge.edgeAtMost : std::min(expected, charge.edgeAtMost);
     const double empty = EmptyingMicroseconds(NormalisedTime(charge.microseconds, factor));
     PortPassMicroseconds(empty - (PortClockMicroseconds() - loweredAt));
@@ -128,6 +150,7 @@ void TimeCharges(SensorReading& reading) {
   if (reading.fault == SensorFault::None && static_cast<int>(trusted.size()) < TrustedChargesWanted)
     reading.fault = SensorFault::TooBusy;
   reading.chargeMicroseconds = Median(trusted.empty() ? all : trusted);
+  reading.readMicroseconds = Median(trustedReads.empty() ? allReads : trustedReads);
   reading.normalisedTime = NormalisedTime(reading.chargeMicroseconds, factor);
 }
 

@@ -13,8 +13,10 @@
 //   around raising DTR, the edge between the last read that saw DSR low and
 //   the first that saw it high. A charge whose start or edge took longer
 //   than a few of its own status reads had the process off the CPU there
-//   and is not trusted. A reading takes charges until a few are trusted and
-//   gives their median; too many untrusted ones are a fault.
+//   and is not trusted; a read's time is its charge's fastest stretch of
+//   reads, as a stall while polling must not widen that bound. A reading
+//   takes charges until a few are trusted and gives their median; too many
+//   untrusted ones are a fault.
 // In both timings a discharge after a charge waits until the network is
 // empty (ten of its time constants, which the charge just measured), so
 // readings in a row do not start from what the last one left.
@@ -34,7 +36,8 @@ struct SensorReading {
   SensorFault fault = SensorFault::None;
   // What --check reports: the count (count timing) and the charge's time on
   // the port's clock (the trusted charges' median in clock timing), the time
-  // of one status read in that charge, and the charges taken and distrusted.
+  // of one status read (in clock timing the trusted charges' median of each
+  // charge's fastest stretch of reads), and the charges taken and distrusted.
   double count = DsrNeverSeenCount;
   double chargeMicroseconds = 0;
   double readMicroseconds = 0;

@@ -43,9 +43,6 @@ class ReadingInARow : public testing::TestWithParam<NetworkCase> {
 // empty, the second reading on rc: starts charged and finds DSR high.)
 TEST_P(ReadingInARow, ReadsTheTemperatureBackWithoutCreeping) {
   const NetworkCase& c = GetParam();
-#ifdef KALVEX_SANITIZED_BUILD
-  if (std::string(c.port).rfind("rc:", 0) == 0) GTEST_SKIP() << "rc: is timed to the microsecond";
-#endif
   ScopedEnvironment port("PAL_COM1", c.port);
   std::vector<double> readings;
   for (int i = 0; i < 5; ++i) {
@@ -112,6 +109,8 @@ struct StallCase {
   long stalledCharges;
   int untrusted;
   SensorFault fault;
+  double pollingStall = 0;
+  double cold = 0;
 };
 
 void PrintTo(const StallCase& c, std::ostream* os) { *os << c.name; }
@@ -125,17 +124,23 @@ class StalledCharges : public testing::TestWithParam<StallCase> {
 // A charge of 1000 polls on the scripted clock (one microsecond a read):
 // stalls at its start or edge make it untrusted; the reading takes the
 // trusted ones' time, or after ChargeTries says the machine is too busy.
+// A stall while polling neither untrusts a charge nor lengthens the time
+// of a read, which would widen the bound an edge is trusted within; nor
+// does a port gone cold while the reading slept between charges.
 TEST_P(StalledCharges, AreNotTrustedAndTooManyAreAFault) {
   const StallCase& c = GetParam();
   ScriptedPortPlan plan;
   plan.dsrHighFromPoll = 1000;
   plan.startStallMicroseconds = c.startStall;
+  plan.pollingStallMicroseconds = c.pollingStall;
   plan.edgeStallMicroseconds = c.edgeStall;
   plan.stalledCharges = c.stalledCharges;
+  plan.coldMicroseconds = c.cold;
   UseScriptedPort(plan);
   const SensorReading reading = TakeSensorReading(SensorTiming::Clock);
   EXPECT_EQ(reading.fault, c.fault);
   EXPECT_EQ(reading.untrustedCharges, c.untrusted);
+  EXPECT_EQ(reading.readMicroseconds, 1.0);
   if (c.fault == SensorFault::None) {
     EXPECT_EQ(reading.charges, TrustedChargesWanted + c.untrusted);
     // The edge lies between the start of the 999th read (low) and the end
@@ -155,6 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
                     StallCase{"within four reads", 3, 1, 1000, 0, SensorFault::None},
                     StallCase{"start", 50, 0, 2, 2, SensorFault::None},
                     StallCase{"edge", 0, 50, 4, 4, SensorFault::None},
+                    StallCase{"while polling", 0, 0, 1000, 0, SensorFault::None, 800},
+                    // Reads timed over the stall would be 5 us each,
+                    // and the edge's 8 us within four of them.
+                    StallCase{"while polling and at the edge", 0, 6, 2, 2, SensorFault::None, 800},
+                    StallCase{"a cold port", 0, 0, 0, 0, SensorFault::None, 0, 10},
                     StallCase{"every start", 50, 0, 1000, ChargeTries, SensorFault::TooBusy},
                     StallCase{"every edge", 0, 50, 1000, ChargeTries, SensorFault::TooBusy}));
 

@@ -8,6 +8,7 @@ namespace {
 struct ScriptedPort {
   ScriptedPortPlan plan;
   ScriptedPortRecord record;
+  bool cold = true;  // nothing ran since the last open or wait
 };
 
 ScriptedPort scripted;
@@ -20,13 +21,21 @@ int OpenScripted(void* port) {
   record.open = true;
   ++record.opens;
   record.polls = 0;
+  Of(port).cold = true;
   return 4;
 }
 
 bool Stalls(const ScriptedPort& port) { return port.record.charges <= port.plan.stalledCharges; }
 
+// The first operation on a cold port pays for warming it.
+void Warm(ScriptedPort& port) {
+  if (port.cold) port.record.clock += port.plan.coldMicroseconds;
+  port.cold = false;
+}
+
 void SetScriptedModemLines(void* port, int lines, bool on) {
   ScriptedPortRecord& record = Of(port).record;
+  Warm(Of(port));
   if ((lines & ModemLineDtr) && on && !record.dtrHigh) {
     ++record.charges;
     record.polls = 0;
@@ -39,8 +48,13 @@ void SetScriptedModemLines(void* port, int lines, bool on) {
 int ReadScriptedModemStatus(void* port) {
   const ScriptedPortPlan& plan = Of(port).plan;
   ScriptedPortRecord& record = Of(port).record;
+  Warm(Of(port));
   ++record.polls;
   record.clock += 1.0;
+  if (record.polls == plan.dsrHighFromPoll / 10 && record.dtrHigh && Stalls(Of(port))) {
+    record.clock += plan.pollingStallMicroseconds;
+    record.polls += static_cast<long>(plan.pollingStallMicroseconds);
+  }
   if (plan.dsrHighFromPoll == 0 || record.polls < plan.dsrHighFromPoll) return 0;
   if (record.polls > plan.dsrHighFromPoll) return ModemStatusDsr;
   if (Stalls(Of(port))) record.clock += plan.edgeStallMicroseconds;
@@ -51,7 +65,10 @@ void CloseScripted(void* port) { Of(port).record.open = false; }
 
 double ScriptedClock(void* port) { return Of(port).record.clock; }
 
-void PassScripted(void* port, double microseconds) { Of(port).record.clock += microseconds; }
+void PassScripted(void* port, double microseconds) {
+  Of(port).record.clock += microseconds;
+  Of(port).cold = true;
+}
 
 const PortKind ScriptedKind{"scripted",    OpenScripted,  SetScriptedModemLines,
                             ReadScriptedModemStatus, CloseScripted, ScriptedClock,

@@ -4,15 +4,21 @@
 #pragma once
 
 // Its clock moves one microsecond with each status read. A stall stands
-// for the process taken off the CPU: raising DTR, or the read that first
-// sees DSR high, then takes that much longer, in the first stalledCharges
-// charges (times DTR was raised) of the port's use.
+// for the process taken off the CPU: raising DTR, a read a tenth of the way
+// to the edge, or the read that first sees DSR high, then takes that much
+// longer, in the first stalledCharges charges (times DTR was raised) of the
+// port's use. A stall while polling loses polls, not time: as many fewer
+// come before the edge. A cold port stands for code and data gone from the caches while the
+// process slept: the first status read or DTR change after an open or a
+// wait takes that much longer, in every charge.
 struct ScriptedPortPlan {
   bool opens = true;
   long dsrHighFromPoll = 1;  // counted from 1 at each open or DTR raise; 0: never
   double startStallMicroseconds = 0;
+  double pollingStallMicroseconds = 0;
   double edgeStallMicroseconds = 0;
   long stalledCharges = 0;
+  double coldMicroseconds = 0;
 };
 
 struct ScriptedPortRecord {
