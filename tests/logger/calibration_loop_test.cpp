@@ -25,12 +25,6 @@ ProcessRun Fit(const WorkdirRun& work, const std::vector<std::string>& args) {
   return work.run(KALVCAL_PROGRAM, "", {}, args);
 }
 
-// The number after `key` in `text`; NAN when it is not there.
-double NumberAfter(const std::string& text, const std::string& key) {
-  const size_t at = text.find(key);
-  return at == std::string::npos ? NAN : std::strtod(text.c_str() + at + key.size(), nullptr);
-}
-
 // Each residual printed by --fit, in K.
 std::vector<double> Residuals(const std::string& out) {
   std::vector<double> residuals;
@@ -69,9 +63,6 @@ class CalibrationLoop : public testing::TestWithParam<LoopCase> {};
 // timed by the clock on the network that charges in real time.
 TEST_P(CalibrationLoop, PointsFitAndWriteReadTheSensorBack) {
   const LoopCase& c = GetParam();
-#ifdef KALVEX_SANITIZED_BUILD
-  if (std::string(c.port).rfind("rc:", 0) == 0) GTEST_SKIP() << "rc: is timed to the microsecond";
-#endif
   WorkdirRun work;
   work.setSetting("m", "1.0");
   work.setSetting("b", "0.0");

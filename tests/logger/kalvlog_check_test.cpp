@@ -47,6 +47,7 @@ struct CheckCase {
   int exitStatus;
   std::vector<std::string> seen;  // what the report must say
   bool clockTiming = false;       // [Physics] Timing=clock in kalvex.cfg
+  bool microsecondReads = false;  // rc:'s status reads, timed by the clock
 };
 
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
@@ -78,9 +79,6 @@ class KalvlogCheck : public testing::TestWithParam<CheckCase> {
 
 TEST_P(KalvlogCheck, ReportsTheVerdictAndTheCause) {
   const CheckCase& c = GetParam();
-#ifdef KALVEX_SANITIZED_BUILD
-  if (std::string(c.port).rfind("rc:", 0) == 0) GTEST_SKIP() << "rc: is timed to the microsecond";
-#endif
   if (!c.keepSettings) std::remove(work.dir.file("kalvex.cfg").c_str());
   if (c.clockTiming) TimeByTheClock(work.dir.file("kalvex.cfg"));
   const std::string before = Listing();
@@ -94,6 +92,15 @@ TEST_P(KalvlogCheck, ReportsTheVerdictAndTheCause) {
   EXPECT_EQ(r.exitStatus, c.exitStatus) << r.out << r.err;
   for (const std::string& text : c.seen)
     EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+  if (c.microsecondReads) {
+    // An rc: read costs its microsecond and the stamps around it, a few
+    // hundredths; a stretch of reads that starts just after a stall
+    // catches up one read, a few hundredths under. A time taken over a
+    // stall or a sleep, or divided by a wrong count, falls outside.
+    const double read = NumberAfter(r.out, "status read: ");
+    EXPECT_GE(read, 0.95) << r.out;
+    EXPECT_LT(read, 1.1) << r.out;
+  }
   const bool answers = r.out.find("verdict:     the sensor answers as a sensor should\n") !=
                        std::string::npos;
   EXPECT_EQ(answers, c.exitStatus == 0) << r.out;
@@ -117,9 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "temperature: 20.0 C from kalvex.cfg's m and b and the median time"},
                   true},
         CheckCase{"rc20Clock", "rc:20", true, 0,
-                  {"timing:      clock", "status read: 1.0", "K apart at the stored m",
+                  {"timing:      clock", " us each, measured in the charge", "K apart at the stored m",
                    "temperature: 20.0 C from kalvex.cfg's m and b and the median time"},
-                  true},
+                  true, true},
         CheckCase{"rc20Count", "rc:20", true, 0,
                   {"timing:      count", "us per count here; for Timing=clock use b + ln(",
                    "temperature: 2"}},

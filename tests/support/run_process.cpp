@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -167,4 +168,9 @@ std::string FolderListing(const std::string& dir) {
   for (const auto& entry : std::filesystem::directory_iterator(dir))
     names += entry.path().filename().string() + "\n";
   return names;
+}
+
+double NumberAfter(const std::string& text, const std::string& key) {
+  const size_t at = text.find(key);
+  return at == std::string::npos ? NAN : std::strtod(text.c_str() + at + key.size(), nullptr);
 }

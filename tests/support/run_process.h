@@ -45,3 +45,5 @@ void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 // The names in the folder, one a line, in the order the folder gives them.
 std::string FolderListing(const std::string& dir);
+// The number after `key` in a program's output; NAN when `key` is not there.
+double NumberAfter(const std::string& text, const std::string& key);
