@@ -1,5 +1,6 @@
 // PAL_COM1 naming something that is not a usable serial port: the port does
-// not open, and a reading from it is a fault.
+// not open, takes no line and reads no status (which the sensor's reading
+// step turns into a fault), and says why.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,7 +12,6 @@
 
 #include "platform/port/serial_port.h"
 #include "tests/support/scoped_environment.h"
-#include "sensor/sensor.h"
 #include "tests/support/run_process.h"
 
 namespace {
@@ -22,13 +22,13 @@ int OpenCom1() {
 
 class NotASerialPort : public testing::TestWithParam<const char*> {};
 
-TEST_P(NotASerialPort, IsRefusedAndReadsAsAFault) {
+TEST_P(NotASerialPort, IsRefusedWithItsReason) {
   ScopedEnvironment port("PAL_COM1", GetParam());
   EXPECT_EQ(OpenCom1(), 0);
   EXPECT_EQ(PortModemStatus(), -1);
-  bool fault = false;
-  MeasureTemperature(4000, -6, ModeCelsius, &fault);
-  EXPECT_TRUE(fault);
+  EXPECT_EQ(PortSetModemLine(ModemLineDtr, 1), -1);
+  EXPECT_TRUE(Failed(PortOpenFailure()));
+  EXPECT_EQ(PortOpenFailure().name, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, NotASerialPort,
