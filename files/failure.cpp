@@ -137,7 +137,8 @@ std::string FailureText(const Failure& failure) {
     case FailureWhat::PortLock:
     case FailureWhat::PortGone: {
       const std::string advice = PortAdvice(failure);
-      return "Serial port " + name + ": " + PortReason(failure) + (advice.empty() ? "" : "; " + advice);
+      return "Serial port " + name + ": " + PortReason(failure) +
+             (advice.empty() ? "" : "; " + advice);
     }
     case FailureWhat::DisplayUnknown:
     case FailureWhat::DisplayNotSet:
