@@ -10,6 +10,7 @@
 //
 // This header: the thermometer's state from start-up to quit.
 #pragma once
+#include "files/failure.h"
 #include "platform/display/screen_session.h"
 #include "platform/kit/screen_kit.h"
 #include "settings/settings_values.h"
@@ -48,6 +49,7 @@ struct AppState {
   Reading LastReading;
   bool HaveReading = false;         // nothing is measured before the first F3 or F4
   ReadingFault LastFault = ReadingFault::None;
+  Failure LastPortFailure;          // why COM1 did not open for the last reading
   ReadingTexts texts;
   ScreenImages images;
 };

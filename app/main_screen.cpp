@@ -56,7 +56,11 @@ std::string SampleWorkdir() {
 
 
 void OpenScreenOrFail() {
-  if (ScreenOpen(ScreenGraphicsMode) == 0) FailAndExit("Init failed - CGAGRAPH not loaded ?", 1);
+  if (ScreenOpen(ScreenGraphicsMode) != 0) return;
+  // After the design's "Fatal error" line: which service, why, and what
+  // CGAGRAPH takes.
+  KeepNoticeForLater(FailureText(ScreenOpenFailure()).c_str());
+  FailAndExit("Init failed - CGAGRAPH not loaded ?", 1);
 }
 
 void LoadScreenImages(ScreenImages& images) {
@@ -82,7 +86,7 @@ void RedrawMainScreen(const AppState& state) {
   DrawReadingTexts(state.texts, state.settings.ShowTime);
   DrawImageIfAny(ThermoImageX, ThermoImageY, state.images.ThermoImage);
   if (state.HaveReading) DrawThermometerBar(state.LastReading.value, false, true);
-  ShowReadingFault(state.LastFault);
+  ShowReadingFault(state.LastFault, state.LastPortFailure);
 }
 
 void ShowMainKeyBar() { ShowKeyBar(MainKeyLabels); }
@@ -151,15 +155,13 @@ void ShowStatus(const char* text) {
   DrawTextAt(StatusX, StatusY, text);
 }
 
-void ShowReadingFault(ReadingFault fault) {
+void ShowReadingFault(ReadingFault fault, const Failure& portFailure) {
   if (fault == ReadingFault::ImpossibleTemperature) ShowStatus("check m, b in kalvex.cfg");
   if (fault != ReadingFault::SensorSilent) return;
-  const PortOpenProblem problem = LastPortOpenProblem();
-  if (*problem.reason == '\0')
+  if (!Failed(portFailure))
     ShowStatus("sensor not answering");
   else
-    ShowStatusWithDetail("sensor not answering",
-                         std::string(problem.device) + ": " + problem.reason);
+    ShowStatusWithDetail("sensor not answering", portFailure.name + ": " + PortReason(portFailure));
 }
 
 void ShowMissingFiles() {

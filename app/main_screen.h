@@ -75,9 +75,9 @@ void ShowMeasuringStarts(const ScreenImages& images);
 // Replaces the status line's message.
 void ShowStatus(const char* text);
 // Says on the status line why the reading is no temperature: the sensor did
-// not answer (and under it why, when the port did not open), or the
-// calibration constants give an impossible value.
-void ShowReadingFault(ReadingFault fault);
+// not answer (and under it why, when the port did not open: portFailure),
+// or the calibration constants give an impossible value.
+void ShowReadingFault(ReadingFault fault, const Failure& portFailure);
 // At start-up: when kalvex.cfg or a picture is missing from the working
 // folder, says so on the status line and on stderr (once the display is
 // given back), with the path of the sample working folder.

@@ -38,7 +38,7 @@ void RunMeasurementSeries(AppState& state) {
     ShowReading(state.LastReading, settings.ShowTime, ReadingRightBesidePanel, false, state.texts);
     double value;
     if (state.LastFault != ReadingFault::None) {
-      ShowReadingFault(state.LastFault);
+      ShowReadingFault(state.LastFault, state.LastPortFailure);
     } else if (fd >= 0 && DataValueFor(state.LastReading, settings.Dimension, &value)) {
       char line[DataLineSize];
       FormatSeriesLine(line, sizeof line, counter, value);

@@ -3,7 +3,7 @@
 #include "app/main_screen.h"
 #include "app/reading_journal.h"
 #include "app/settings_file.h"
-#include "sensor/sensor_reading.h"
+#include "platform/base/later_notices.h"
 #include "sensor/temperature_conversion.h"
 
 void TakeReading(AppState& state) {
@@ -15,13 +15,14 @@ void TakeReading(AppState& state) {
           : CelsiusFromNormalisedTime(sensed.normalisedTime, state.settings.m, state.settings.b);
   state.LastReading = MakeReading(value);
   state.HaveReading = true;
-  state.LastFault =
-      FaultOfReading(sensed.fault != SensorFault::None, value, state.settings.ShowTime);
+  state.LastFault = FaultOfReading(sensed, value, state.settings.ShowTime);
+  state.LastPortFailure = sensed.portFailure;
   JournalReading(state.LastReading, state.LastFault != ReadingFault::None, state.settings);
 }
 
-ReadingFault FaultOfReading(bool sensorFault, double value, int16_t showTime) {
-  if (sensorFault) return ReadingFault::SensorSilent;
+ReadingFault FaultOfReading(const SensorReading& sensed, double value, int16_t showTime) {
+  if (Failed(sensed.portFailure)) KeepNoticeForLater(FailureText(sensed.portFailure).c_str());
+  if (sensed.fault != SensorFault::None) return ReadingFault::SensorSilent;
   if (showTime != ModeNormalisedTime && !IsPossibleCelsius(value)) return ReadingFault::ImpossibleTemperature;
   return ReadingFault::None;
 }
@@ -29,5 +30,5 @@ ReadingFault FaultOfReading(bool sensorFault, double value, int16_t showTime) {
 void RunSingleMeasurement(AppState& state) {
   TakeReading(state);
   ShowReading(state.LastReading, state.settings.ShowTime, ReadingRight, true, state.texts);
-  ShowReadingFault(state.LastFault);
+  ShowReadingFault(state.LastFault, state.LastPortFailure);
 }

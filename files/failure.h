@@ -46,6 +46,22 @@ enum class FailureWhat {
   GnuplotFailed,      // gnuplot ended with a failure; no error
   GnuplotNoPicture,   // gnuplot wrote no PNG picture; no error
   WorkFolder,         // kalvlog -C's folder could not be entered
+  // COM1's serial device (name: its path) did not open:
+  PortOpen,           // the open itself failed; error: its errno
+  PortNotSerial,      // the path names no serial port (a file, a folder, another device)
+  PortNoModemLines,   // a terminal without modem lines, such as a pseudo-terminal
+  PortLock,           // the device's lock was not had; error: EWOULDBLOCK when the wait ran
+                      // out (detail: the wait's seconds), EINTR when a signal ended it
+  PortGone,           // the device went away since the last step
+  // The display service (name: "CGAGRAPH=VALUE" or "CGAGRAPH unset") did not start:
+  DisplayUnknown,       // CGAGRAPH names no service
+  DisplayNotSet,        // neither DISPLAY nor WAYLAND_DISPLAY is set
+  DisplayNoLibrary,     // the SDL2 library cannot be loaded
+  DisplayNotOpened,     // the graphical display did not open; detail: SDL's words
+  DisplayNoX11Wayland,  // SDL opened neither X11 nor Wayland
+  DisplayNoWindow,      // no window was made; detail: SDL's words
+  DisplayNotTerminal,   // standard input and output are not both a terminal
+  DisplayTerminalModes, // the terminal's modes cannot be read; error: tcgetattr's errno
 };
 
 struct Failure {
@@ -100,5 +116,19 @@ const char* FileErrorText(int error);
 //   GnuplotFailed "gnuplot failed on the plot"
 //   GnuplotNoPicture "gnuplot gave no PNG picture"
 //   WorkFolder   "cannot work in NAME: REASON"
+//   Port...      "Serial port NAME: PortReason; PortAdvice", without "; " and
+//                the advice where there is none
+//   Display...   "NAME: REASON; CGAGRAPH takes window, terminal or headless", the
+//                REASON "no such display service", "no graphical display
+//                (DISPLAY and WAYLAND_DISPLAY are not set)", "the SDL2 library
+//                (libsdl2-2.0-0) cannot be loaded", "the graphical display cannot
+//                be opened: DETAIL", "no X11 or Wayland display", "no window:
+//                DETAIL", "standard input and output are not both a terminal",
+//                "the terminal's modes cannot be read: strerror"
 //   File         "NAME: REASON"; Nothing ""
 std::string FailureText(const Failure& failure);
+// A serial port's failure in a few words ("no such device", "permission
+// denied", "in use by another program", ...), and what usually helps ("" where
+// nothing does): apart for the screen's detail line and kalvlog --check.
+std::string PortReason(const Failure& failure);
+std::string PortAdvice(const Failure& failure);

@@ -100,9 +100,10 @@ int AppendPoint(int fd, const char* pointsFile, SensorTiming timing,
       time = reading.normalisedTime;
       continue;
     }
-    const PortOpenProblem problem = LastPortOpenProblem();
-    if (reading.fault == SensorFault::PortNotOpened && *problem.reason != '\0')
-      std::fprintf(stderr, "kalvlog: %s: %s; no point written\n", problem.device, problem.reason);
+    const Failure& port = reading.portFailure;
+    if (reading.fault == SensorFault::PortNotOpened && Failed(port))
+      std::fprintf(stderr, "kalvlog: %s: %s; no point written\n", port.name.c_str(),
+                   PortReason(port).c_str());
     else
       std::fprintf(stderr, "kalvlog: %s; no point written\n", SensorFaultText(reading.fault));
     return SensorFaultStatus;

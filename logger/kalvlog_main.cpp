@@ -80,9 +80,8 @@ ReadingFault TakeReading(const SettingsValues& settings, const ScreenImages& ima
   reading = MakeReading(CelsiusFromNormalisedTime(sensed.normalisedTime, settings.m, settings.b));
   ReplaceReadingTexts(reading, ModeCelsius, ReadingRightBesidePanel, texts);
   DrawThermometerBar(reading.value, true, false);
-  const ReadingFault fault =
-      FaultOfReading(sensed.fault != SensorFault::None, reading.value, ModeCelsius);
-  ShowReadingFault(fault);
+  const ReadingFault fault = FaultOfReading(sensed, reading.value, ModeCelsius);
+  ShowReadingFault(fault, sensed.portFailure);
   return fault;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "app/settings_file.h"
 #include "files/plain_file.h"
@@ -105,34 +106,37 @@ std::string Where(const MqttTarget& target) {
   return target.host + ":" + std::to_string(target.port);
 }
 
-// The library's words for a failed call, with its latest log line.
-std::string LibraryWords(const MosquittoLibrary& m, int code, const Session& session) {
-  std::string why = code == MOSQ_ERR_ERRNO ? std::strerror(errno) : m.Strerror(code);
+Failure BrokerFailure(std::string words) {
+  return Failure(FailureWhat::Broker, 0, "", std::move(words));
+}
+
+// The library's words for a failed call (the call's errno where the
+// library says the reason is one), with its latest log line.
+std::string LibraryWords(const MosquittoLibrary& m, int code, int error, const Session& session) {
+  std::string why = code == MOSQ_ERR_ERRNO ? std::strerror(error) : m.Strerror(code);
   if (!session.lastLog.empty()) why += " (" + session.lastLog + ")";
   return why;
 }
 
-// Runs the client's network loop until `done` or the deadline. False with
-// the reason in `error` when the connection fails.
+// The same failure, said of what was being done: "WHAT: the reason".
+Failure BrokerFailureIn(const std::string& what, const Failure& failure) {
+  return BrokerFailure(what + ": " + failure.detail);
+}
+
+// Runs the client's network loop until `done` or the deadline: nothing
+// failed, or why the connection did not hold.
 template <typename Done>
-bool LoopUntil(const MosquittoLibrary& m, mosquitto* client, Session& session,
-               std::chrono::steady_clock::time_point deadline, Done done, std::string& error) {
+Failure LoopUntil(const MosquittoLibrary& m, mosquitto* client, Session& session,
+                  std::chrono::steady_clock::time_point deadline, Done done) {
   while (!done()) {
-    if (Interrupted()) {
-      error = "ended by a signal";
-      return false;
-    }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      error = "no answer in " + std::to_string(PublishSeconds) + " s";
-      return false;
-    }
+    if (Interrupted()) return BrokerFailure("ended by a signal");
+    if (std::chrono::steady_clock::now() >= deadline)
+      return BrokerFailure("no answer in " + std::to_string(PublishSeconds) + " s");
     int code = m.Loop(client, LoopStepMs, 1);
-    if (code != MOSQ_ERR_SUCCESS && !done()) {
-      error = LibraryWords(m, code, session);
-      return false;
-    }
+    if (code != MOSQ_ERR_SUCCESS && !done())
+      return BrokerFailure(LibraryWords(m, code, errno, session));
   }
-  return true;
+  return {};
 }
 
 // The library's connect looks the broker's name up first and waits for the
@@ -159,77 +163,60 @@ void Connect(Connecting* connecting) {
   (void)!write(connecting->done[1], &byte, 1);
 }
 
-// False with the reason in `error` when the connect failed, the deadline
-// passed or an ending signal came first.
-bool ConnectWithin(const MosquittoLibrary& m, mosquitto* client, Session& session,
-                   const MqttTarget& target, std::chrono::steady_clock::time_point deadline,
-                   std::string& error) {
+// Nothing failed, or why not: the connect failed, the deadline passed or
+// an ending signal came first.
+Failure ConnectWithin(const MosquittoLibrary& m, mosquitto* client, Session& session,
+                      const MqttTarget& target, std::chrono::steady_clock::time_point deadline) {
   auto* connecting = new Connecting{&m, client, target.host, target.port};
   if (pipe2(connecting->done, O_CLOEXEC) != 0) {
-    error = std::strerror(errno);
+    const Failure failure = BrokerFailure(std::strerror(errno));
     delete connecting;
-    return false;
+    return failure;
   }
   std::thread(Connect, connecting).detach();
   pollfd watched[2] = {{connecting->done[0], POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
   session.connectLeft = true;
   for (;;) {
-    if (Interrupted()) {
-      error = "ended by a signal";
-      return false;
-    }
+    if (Interrupted()) return BrokerFailure("ended by a signal");
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      error = "no answer in " + std::to_string(PublishSeconds) + " s (the name lookup)";
-      return false;
-    }
+    if (left.count() <= 0)
+      return BrokerFailure("no answer in " + std::to_string(PublishSeconds) +
+                           " s (the name lookup)");
     if (poll(watched, 2, static_cast<int>(left.count())) > 0 && watched[0].revents != 0) break;
     DrainWakeUps();
   }
   session.connectLeft = false;
   close(connecting->done[0]);
   close(connecting->done[1]);
-  const int code = connecting->code;
-  errno = connecting->error;
+  const int code = connecting->code, error = connecting->error;
   delete connecting;
-  if (code == MOSQ_ERR_SUCCESS) return true;
-  error = LibraryWords(m, code, session);
-  return false;
+  if (code == MOSQ_ERR_SUCCESS) return {};
+  return BrokerFailure(LibraryWords(m, code, error, session));
 }
 
-bool Exchange(const MosquittoLibrary& m, mosquitto* client, Session& session, const MqttPlan& plan,
-              const Credentials& credentials, const ReadingRecord& record, std::string& error) {
+Failure Exchange(const MosquittoLibrary& m, mosquitto* client, Session& session,
+                 const MqttPlan& plan, const Credentials& credentials,
+                 const ReadingRecord& record) {
   if (credentials.given && m.UsernamePwSet(client, credentials.user.c_str(),
-                                           credentials.password.c_str()) != MOSQ_ERR_SUCCESS) {
-    error = "the credentials cannot be used";
-    return false;
-  }
+                                           credentials.password.c_str()) != MOSQ_ERR_SUCCESS)
+    return BrokerFailure("the credentials cannot be used");
   if (plan.target.tls) {
     const char* cafile = plan.cafile.empty() ? nullptr : plan.cafile.c_str();
     int code = m.TlsSet(client, cafile, cafile != nullptr ? nullptr : "/etc/ssl/certs", nullptr,
                         nullptr, nullptr);
-    if (code != MOSQ_ERR_SUCCESS) {
-      error = std::string("TLS cannot be set up: ") + LibraryWords(m, code, session);
-      return false;
-    }
+    if (code != MOSQ_ERR_SUCCESS)
+      return BrokerFailure("TLS cannot be set up: " + LibraryWords(m, code, errno, session));
   }
   const std::string where = Where(plan.target);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(PublishSeconds);
-  std::string why;
-  if (!ConnectWithin(m, client, session, plan.target, deadline, why)) {
-    error = "cannot reach the broker " + where + ": " + why;
-    return false;
-  }
-  if (!LoopUntil(
-          m, client, session, deadline, [&] { return session.connack >= 0; }, why)) {
-    error = "cannot reach the broker " + where + ": " + why;
-    return false;
-  }
-  if (session.connack != 0) {
-    error = "the broker " + where + " refused the connection: " + m.ConnackString(session.connack);
-    return false;
-  }
+  Failure failure = ConnectWithin(m, client, session, plan.target, deadline);
+  if (!Failed(failure))
+    failure = LoopUntil(m, client, session, deadline, [&] { return session.connack >= 0; });
+  if (Failed(failure)) return BrokerFailureIn("cannot reach the broker " + where, failure);
+  if (session.connack != 0)
+    return BrokerFailure("the broker " + where + " refused the connection: " +
+                         m.ConnackString(session.connack));
   char state[ReadingJsonSize];
   FormatReadingJson(record, state, sizeof state);
   const std::string config = DiscoveryConfig(plan, record.name);
@@ -239,20 +226,17 @@ bool Exchange(const MosquittoLibrary& m, mosquitto* client, Session& session, co
   for (int i = 0; i < MessageCount; ++i) {
     int code = m.Publish(client, nullptr, topics[i].c_str(), static_cast<int>(payloads[i].size()),
                      payloads[i].data(), 1, true);
-    if (code != MOSQ_ERR_SUCCESS) {
-      error = "cannot publish to " + where + ": " + LibraryWords(m, code, session);
-      return false;
-    }
+    if (code != MOSQ_ERR_SUCCESS)
+      return BrokerFailure("cannot publish to " + where + ": " +
+                           LibraryWords(m, code, errno, session));
   }
-  if (!LoopUntil(
-          m, client, session, deadline, [&] { return session.acknowledged >= MessageCount; },
-          why)) {
-    error = "the broker " + where + " did not take the messages: " + why;
-    return false;
-  }
+  failure = LoopUntil(m, client, session, deadline,
+                      [&] { return session.acknowledged >= MessageCount; });
+  if (Failed(failure))
+    return BrokerFailureIn("the broker " + where + " did not take the messages", failure);
   m.Disconnect(client);
   m.Loop(client, LoopStepMs, 1);
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -319,20 +303,17 @@ std::string DiscoveryConfig(const MqttPlan& plan, const char* name) {
 }
 
 Failure PublishReading(const MqttPlan& plan, const ReadingRecord& record) {
-  Failure failure;
-  failure.what = FailureWhat::Broker;
   const char* why = nullptr;
   const MosquittoLibrary* m = OpenMosquittoLibrary(&why);
-  if (m == nullptr) {
-    failure.detail = std::string("--mqtt needs libmosquitto1: ") + (why != nullptr ? why : "not found");
-    return failure;
-  }
+  if (m == nullptr)
+    return BrokerFailure(std::string("--mqtt needs libmosquitto1: ") +
+                         (why != nullptr ? why : "not found"));
   // A broker that closes the connection must not end the program.
   std::signal(SIGPIPE, SIG_IGN);
   auto* session = new Session;
   mosquitto* client = m->New(nullptr, true, session);
   if (client == nullptr) {
-    failure.detail = std::string("no MQTT client: ") + std::strerror(errno);
+    const Failure failure = BrokerFailure(std::string("no MQTT client: ") + std::strerror(errno));
     delete session;
     return failure;
   }
@@ -340,16 +321,12 @@ Failure PublishReading(const MqttPlan& plan, const ReadingRecord& record) {
   m->PublishCallbackSet(client, OnPublish);
   m->LogCallbackSet(client, OnLog);
   Credentials credentials;
-  Failure credentialsFailure = ReadCredentials(plan.credentialsFile, credentials);
-  bool published = false;
-  if (Failed(credentialsFailure))
-    failure = credentialsFailure;
-  else
-    published = Exchange(*m, client, *session, plan, credentials, record, failure.detail);
+  Failure failure = ReadCredentials(plan.credentialsFile, credentials);
+  if (!Failed(failure)) failure = Exchange(*m, client, *session, plan, credentials, record);
   if (session->connectLeft) return failure;  // both stay with the connect's thread
   m->Destroy(client);
   delete session;
-  return published ? Failure{} : failure;
+  return failure;
 }
 
 namespace {

@@ -21,9 +21,11 @@ constexpr double LargeSpread = 0.02;
 
 bool Answered(const SensorReading& reading) { return reading.fault == SensorFault::None; }
 
-void ReportDevice(std::FILE* out, const PortOpenProblem& problem) {
-  std::fprintf(out, "device:      %s: %s\n", problem.device, problem.reason);
-  if (*problem.advice != '\0') std::fprintf(out, "             likely fix: %s\n", problem.advice);
+void ReportDevice(std::FILE* out, const Failure& portFailure) {
+  std::fprintf(out, "device:      %s: %s\n", portFailure.name.c_str(),
+               PortReason(portFailure).c_str());
+  const std::string advice = PortAdvice(portFailure);
+  if (!advice.empty()) std::fprintf(out, "             likely fix: %s\n", advice.c_str());
 }
 
 // The charge and status-read lines from the first reading; false when DSR
@@ -177,8 +179,9 @@ int RunSensorCheck(std::FILE* out) {
                calibration.timing == SensorTiming::Count ? "count" : "clock");
 
   int status = 0;
-  if (!DischargeAndReadStatus(&status)) {
-    ReportDevice(out, LastPortOpenProblem());
+  Failure portFailure;
+  if (!DischargeAndReadStatus(&status, &portFailure)) {
+    ReportDevice(out, portFailure);
     std::fprintf(out, "verdict:     no sensor to check\n");
     return SensorFaultStatus;
   }

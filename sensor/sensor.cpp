@@ -19,11 +19,11 @@ constexpr double EmptyingTimeConstants = 10.0;
 
 // The discharge, lasting at least emptyMicroseconds of the port's clock;
 // with statusAtEnd, one status read once the wait is over. False when the
-// port did not open.
-bool Discharge(int* statusAtEnd, double emptyMicroseconds) {
+// port did not open, with *portFailure telling why.
+bool Discharge(int* statusAtEnd, double emptyMicroseconds, Failure* portFailure) {
   uint8_t receiveBuffer[SensorPortBufferSize] = {};
   uint8_t transmitBuffer[SensorPortBufferSize] = {};
-  const bool opened = OpenSensorPort(receiveBuffer, transmitBuffer) > 0;
+  const bool opened = OpenSensorPort(receiveBuffer, transmitBuffer, portFailure);
   PortSetModemLine(ModemLineDtr, 0);
   const double loweredAt = PortClockMicroseconds();
   RunDischargeWait();
@@ -36,9 +36,12 @@ bool Discharge(int* statusAtEnd, double emptyMicroseconds) {
 
 }  // namespace
 
-int OpenSensorPort(uint8_t* receiveBuffer, uint8_t* transmitBuffer) {
-  return PortOpen('1', int32_t{2400}, 'N', '8', '1', SensorPortBufferSize, receiveBuffer,
-                  SensorPortBufferSize, transmitBuffer);
+bool OpenSensorPort(uint8_t* receiveBuffer, uint8_t* transmitBuffer, Failure* portFailure) {
+  if (PortOpen('1', int32_t{2400}, 'N', '8', '1', SensorPortBufferSize, receiveBuffer,
+               SensorPortBufferSize, transmitBuffer) > 0)
+    return true;
+  *portFailure = PortOpenFailure();
+  return false;
 }
 
 double RunDischargeWait() {
@@ -51,21 +54,30 @@ double RunDischargeWait() {
   return counter;
 }
 
-void DischargeSensor() { Discharge(nullptr, 0.0); }
+// A discharge's own failure to open is the charge's that follows it.
+void DischargeSensor() {
+  Failure portFailure;
+  Discharge(nullptr, 0.0, &portFailure);
+}
 
-void DischargeSensorUntilEmpty(double emptyMicroseconds) { Discharge(nullptr, emptyMicroseconds); }
+void DischargeSensorUntilEmpty(double emptyMicroseconds) {
+  Failure portFailure;
+  Discharge(nullptr, emptyMicroseconds, &portFailure);
+}
 
 double EmptyingMicroseconds(double normalisedMicroseconds) {
   return normalisedMicroseconds > 0 ? EmptyingTimeConstants * normalisedMicroseconds : 0.0;
 }
 
-bool DischargeAndReadStatus(int* status) { return Discharge(status, 0.0); }
+bool DischargeAndReadStatus(int* status, Failure* portFailure) {
+  return Discharge(status, 0.0, portFailure);
+}
 
 ChargeCycle RunChargeCycle() {
   ChargeCycle cycle;
   uint8_t receiveBuffer[SensorPortBufferSize] = {};
   uint8_t transmitBuffer[SensorPortBufferSize] = {};
-  cycle.portOpened = OpenSensorPort(receiveBuffer, transmitBuffer) > 0;
+  cycle.portOpened = OpenSensorPort(receiveBuffer, transmitBuffer, &cycle.portFailure);
   PortSetModemLine(ModemLineDtr, 1);
   const double raisedAt = PortClockMicroseconds();
   // Volatile, so that the optimiser keeps every pass: the count is a number

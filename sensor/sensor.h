@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 
+#include "files/failure.h"
+
 constexpr double DsrNeverSeenCount = 90000000.0;
 // The polls a counted charge takes at most.
 constexpr double ChargePollLimit = 9999.0;
@@ -22,7 +24,7 @@ constexpr int16_t ModeNormalisedTime = 1;
 // Why a reading is no reading.
 enum class SensorFault {
   None,
-  PortNotOpened,   // COM1 did not open (LastPortOpenProblem says why)
+  PortNotOpened,   // COM1 did not open (the reading's port failure says why)
   DsrNeverRose,    // within 9999 polls, or the clock's charge limit
   DsrAlreadyHigh,  // at the first poll: a line held high, or no discharge
   TooBusy,         // too many charges had the process off the CPU at an edge
@@ -33,14 +35,16 @@ enum class SensorFault {
 struct ChargeCycle {
   double count = DsrNeverSeenCount;
   bool portOpened = false;
+  Failure portFailure;  // why COM1 did not open, where the port told
   double microseconds = 0;
 };
 
 constexpr int SensorPortBufferSize = 1024;
 // COM1 with the sensor's parameters, the same in every step. The buffers are
 // the calling step's automatic arrays of SensorPortBufferSize bytes, receive
-// buffer first. PortOpen's result.
-int OpenSensorPort(uint8_t* receiveBuffer, uint8_t* transmitBuffer);
+// buffer first. True when the port opened; else *portFailure is why, as
+// the port told it (PortOpenFailure).
+bool OpenSensorPort(uint8_t* receiveBuffer, uint8_t* transmitBuffer, Failure* portFailure);
 // Opens COM1, drives DTR low, busy-waits 2,500 passes, closes the port.
 void DischargeSensor();
 // DischargeSensor that also lets the port's clock run until the network
@@ -50,8 +54,9 @@ void DischargeSensorUntilEmpty(double emptyMicroseconds);
 // time of its last charge in microseconds (the remainder is then below 0.01 K).
 double EmptyingMicroseconds(double normalisedMicroseconds);
 // DischargeSensor with one PortModemStatus at the end of the wait, for the
-// logger's check: DSR must be low by then. False when the port did not open.
-bool DischargeAndReadStatus(int* status);
+// logger's check: DSR must be low by then. False when the port did not
+// open, with *portFailure telling why.
+bool DischargeAndReadStatus(int* status, Failure* portFailure);
 // The busy wait of DischargeSensor: returns the counter's final value, 5001.0.
 double RunDischargeWait();
 // Opens COM1, drives DTR high, polls DSR at most 9,999 times and closes the

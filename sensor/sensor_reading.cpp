@@ -117,7 +117,7 @@ double Median(std::vector<double> values) {
 void TimeCharges(SensorReading& reading) {
   uint8_t receiveBuffer[SensorPortBufferSize] = {};
   uint8_t transmitBuffer[SensorPortBufferSize] = {};
-  if (OpenSensorPort(receiveBuffer, transmitBuffer) <= 0) {
+  if (!OpenSensorPort(receiveBuffer, transmitBuffer, &reading.portFailure)) {
     reading.fault = SensorFault::PortNotOpened;
     return;
   }
@@ -170,6 +170,7 @@ SensorReading TakeSensorReading(SensorTiming timing) {
   reading.count = cycle.count;
   reading.normalisedTime = NormalisedTime(cycle.count, factor);
   reading.fault = FaultOfCharge(cycle);
+  reading.portFailure = cycle.portFailure;
   reading.chargeMicroseconds = cycle.microseconds;
   reading.readMicroseconds = cycle.microseconds / std::min(cycle.count, ChargePollLimit);
   reading.charges = 1;

@@ -43,6 +43,7 @@ struct SensorReading {
   double readMicroseconds = 0;
   int charges = 0;
   int untrustedCharges = 0;
+  Failure portFailure;  // why COM1 did not open (PortNotOpened), where the port told
 };
 
 // How many trusted charges a clock-timed reading wants, and how many it

@@ -9,44 +9,43 @@
 
 namespace {
 const DisplayService* chosen = nullptr;
-std::string startFailure;  // the latest service's reason
 
-const DisplayService* Started(const DisplayService& service) {
-  return service.start() ? &service : nullptr;
+const DisplayService* Started(const DisplayService& service, Failure* failure) {
+  *failure = service.start();
+  return Failed(*failure) ? nullptr : &service;
 }
 
 bool Set(const char* name) { return std::getenv(name) != nullptr; }
 
 // Chooses by CGAGRAPH and starts the service chosen.
-const DisplayService* ChooseAndStart() {
+const DisplayService* ChooseAndStart(Failure* failure) {
   const char* choice = std::getenv("CGAGRAPH");
   if (!choice) {
-    if ((Set("DISPLAY") || Set("WAYLAND_DISPLAY")) && WindowDisplay().start()) return &WindowDisplay();
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return Started(TerminalDisplay());
-    return Started(HeadlessDisplay());
+    if ((Set("DISPLAY") || Set("WAYLAND_DISPLAY")) && Started(WindowDisplay(), failure))
+      return &WindowDisplay();
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return Started(TerminalDisplay(), failure);
+    return Started(HeadlessDisplay(), failure);
   }
   for (const DisplayService* service : {&WindowDisplay(), &TerminalDisplay(), &HeadlessDisplay()})
-    if (std::strcmp(choice, service->name) == 0) return Started(*service);
-  startFailure = "no such display service";
+    if (std::strcmp(choice, service->name) == 0) return Started(*service, failure);
+  *failure = Failure(FailureWhat::DisplayUnknown, 0, "");
   return nullptr;
+}
+
+// The service as the user asked for it.
+std::string AskedService() {
+  const char* choice = std::getenv("CGAGRAPH");
+  return choice != nullptr ? std::string("CGAGRAPH=") + choice : "CGAGRAPH unset";
 }
 }  // namespace
 
 // The service is chosen once per run: after the plot hand-off the run comes
 // back on the service it started on.
-const DisplayService* StartChosenDisplayService() {
-  if (chosen) return Started(*chosen);
-  chosen = ChooseAndStart();
-  return chosen;
+const DisplayService* StartChosenDisplayService(Failure* failure) {
+  const DisplayService* service = chosen ? Started(*chosen, failure) : ChooseAndStart(failure);
+  if (!chosen) chosen = service;
+  if (Failed(*failure)) failure->name = AskedService();
+  return service;
 }
 
 void ForgetDisplayChoice() { chosen = nullptr; }
-
-void NoteDisplayStartFailure(const std::string& reason) { startFailure = reason; }
-
-std::string DisplayStartFailure() {
-  const char* choice = std::getenv("CGAGRAPH");
-  const std::string asked = choice != nullptr ? std::string("CGAGRAPH=") + choice : "CGAGRAPH unset";
-  return asked + ": " + (startFailure.empty() ? "the display cannot start" : startFailure) +
-         "; CGAGRAPH takes window, terminal or headless";
-}

@@ -48,10 +48,10 @@ bool ReadLine(std::string* line) {
   }
 }
 
-bool Start() {
+Failure Start() {
   WatchInterrupt();
   queue = KeyQueue{};
-  return true;
+  return Failure{};
 }
 
 void Stop() {}

@@ -10,19 +10,21 @@
 // Interface: this table, screen_session.h (open, close, keys, waits) and
 // keys.h; the services, their choice and their helpers are in private/.
 // May call: platform/base (framebuffer, snapshot, kept notices, clock,
-// ending signals), the kit's drawing state, and platform/port's start-up
-// check of the environment (environment_check.h).
+// ending signals), the kit's drawing state, platform/port's start-up check
+// of the environment (environment_check.h) and files/failure.h.
 // Called by: the programs and platform/dialog, through screen_session.h.
 #pragma once
+#include "files/failure.h"
 #include "platform/base/framebuffer.h"
 
 constexpr int KeyEndOfInput = -1;  // window closed, Ctrl-C, key script ended
 
 struct DisplayService {
   const char* name;  // the CGAGRAPH value that chooses it
-  // Takes the display (again after a stop); false when the service cannot
-  // start here. Keys kept by an interactive service outlive a stop.
-  bool (*start)();
+  // Takes the display (again after a stop): nothing failed, or why the
+  // service cannot start here (a Display kind of failure; the choice names
+  // the service). Keys kept by an interactive service outlive a stop.
+  Failure (*start)();
   // Gives the display back as it was found; harmless when not started.
   void (*stop)();
   // Shows the screen as it stands; changes no pixel of it.

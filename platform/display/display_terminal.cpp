@@ -295,17 +295,11 @@ void PrepareTexts() {
   shared.leaveLength = leave.size();
 }
 
-bool Start() {
-  if (state.running) return true;
-  if (!isatty(InputFd) || !isatty(OutputFd)) {
-    NoteDisplayStartFailure("standard input and output are not both a terminal");
-    return false;
-  }
+Failure Start() {
+  if (state.running) return Failure{};
+  if (!isatty(InputFd) || !isatty(OutputFd)) return Failure(FailureWhat::DisplayNotTerminal, 0, "");
   termios saved;
-  if (tcgetattr(InputFd, &saved) != 0) {
-    NoteDisplayStartFailure(std::string("the terminal's modes cannot be read: ") + std::strerror(errno));
-    return false;
-  }
+  if (tcgetattr(InputFd, &saved) != 0) return Failure(FailureWhat::DisplayTerminalModes, errno, "");
   WatchInterrupt();
   static bool atExitRegistered = false;
   if (!atExitRegistered) atExitRegistered = std::atexit(StopAtExit) == 0;
@@ -334,7 +328,7 @@ bool Start() {
   WriteAll(shared.enter, shared.enterLength);
   MeasureTerminal();
   Draw();
-  return true;
+  return Failure{};
 }
 
 void Present(const Framebuffer& screen) {

@@ -170,43 +170,39 @@ void Show() {
   Draw();
 }
 
-bool Start() {
+Failure Start() {
   WatchInterrupt();
   if (state.window != nullptr) {
     if (!state.shown) Show();
-    return true;
+    return Failure{};
   }
   const std::string drivers = VideoDrivers();
   if (drivers.empty()) {
-    NoteDisplayStartFailure("no graphical display (DISPLAY and WAYLAND_DISPLAY are not set)");
-    return false;
+    return Failure(FailureWhat::DisplayNotSet, 0, "");
   }
   const SdlLibrary* sdl = OpenSdlLibrary();
   if (sdl == nullptr) {
-    NoteDisplayStartFailure("the SDL2 library (libsdl2-2.0-0) cannot be loaded");
-    return false;
+    return Failure(FailureWhat::DisplayNoLibrary, 0, "");
   }
   // The program's own signal handling stays (interrupt_signal.h).
   sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sdl->SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   if (sdl->Init(SDL_INIT_VIDEO) != 0) {
-    NoteDisplayStartFailure(std::string("the graphical display cannot be opened: ") + sdl->GetError());
-    return false;
+    return Failure(FailureWhat::DisplayNotOpened, 0, "", sdl->GetError());
   }
   const char* driver = sdl->GetCurrentVideoDriver();
   if (driver != nullptr && std::strcmp(driver, "x11") == 0) KeepXErrorsFromEndingTheProgram();
   if (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
-    NoteDisplayStartFailure("no X11 or Wayland display");
     sdl->Quit();
-    return false;
+    return Failure(FailureWhat::DisplayNoX11Wayland, 0, "");
   }
   SDL_Window* window = sdl->CreateWindow("Kalvex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                          ScreenWidth * InitialScale, ScreenHeight * InitialScale,
                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
   if (window == nullptr) {
-    NoteDisplayStartFailure(std::string("no window: ") + sdl->GetError());
+    const Failure failure(FailureWhat::DisplayNoWindow, 0, "", sdl->GetError());
     sdl->Quit();
-    return false;
+    return failure;
   }
   sdl->SetWindowMinimumSize(window, ScreenWidth, ScreenHeight);
   sdl->StartTextInput();
@@ -215,7 +211,7 @@ bool Start() {
   state.shown = true;
   std::memset(&state.lastScreen, 0, sizeof state.lastScreen);
   Draw();
-  return true;
+  return Failure{};
 }
 
 void Stop() {

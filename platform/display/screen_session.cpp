@@ -20,6 +20,7 @@ namespace {
 constexpr unsigned TickMs = 55;
 
 const DisplayService* running = nullptr;
+Failure openFailure;  // why the last ScreenOpen found no service
 
 bool CheckSnapshotVariable() {
   const char* path = std::getenv("PAL_SNAPSHOT");
@@ -69,13 +70,8 @@ int ScreenOpen(int) {
     std::exit(BadEnvironmentExitStatus);
   InstallKitAllocator();
   GiveDisplayBack();
-  running = StartChosenDisplayService();
-  if (!running) {
-    // After the caller's "Fatal error" line: which service, why, and what
-    // CGAGRAPH takes.
-    KeepNoticeForLater(DisplayStartFailure().c_str());
-    return 0;
-  }
+  running = StartChosenDisplayService(&openFailure);
+  if (!running) return 0;
   TheFramebuffer() = Framebuffer{};
   ResetDrawingState();
   Present();
@@ -113,8 +109,11 @@ void PauseMs(uint16_t milliseconds) {
   if (running && !running->sleepMs(ticks * TickMs)) EndAsSwitchedOff();
 }
 
+Failure ScreenOpenFailure() { return openFailure; }
+
 bool ScreenIsSeen() {
-  const DisplayService* service = StartChosenDisplayService();
+  Failure failure;
+  const DisplayService* service = StartChosenDisplayService(&failure);
   return service == nullptr || std::strcmp(service->name, "headless") != 0 ||
          std::getenv("PAL_SNAPSHOT") != nullptr;
 }

@@ -4,10 +4,16 @@
 #pragma once
 #include <cstdint>
 
+#include "files/failure.h"
+
 // 0 when no display service can be had; otherwise a blank screen with ink 1,
 // rule replace and FontMedium. Checks the platform's environment first.
 constexpr int ScreenGraphicsMode = 1;  // the one flag ScreenOpen and ScreenClose take
 int ScreenOpen(int flag);
+// Why the last ScreenOpen gave 0: a Display kind of failure naming the
+// service asked for, to be taken right after it, as errno is after a failed
+// call.
+Failure ScreenOpenFailure();
 // Gives the display back (and writes PAL_SNAPSHOT when it is set, as every
 // other end of the program with a screen does).
 void ScreenClose(int flag);

@@ -58,7 +58,7 @@ bool ParseSimulatedNetwork(const char* text, SimulatedNetwork* network) {
   return true;
 }
 
-int NeverOpen(void*) { return 0; }
+int NeverOpen(void*, Failure*) { return 0; }
 void IgnoreModemLines(void*, int, bool) {}
 int NoModemStatus(void*) { return -1; }
 void IgnoreClose(void*) {}

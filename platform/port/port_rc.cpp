@@ -32,7 +32,7 @@ bool DsrAt(const RealTimeNetwork& network, double now) {
   return VoltsAt(network, now) >= SimulatedDsrThresholdVolts;
 }
 
-int OpenRealTime(void* port) {
+int OpenRealTime(void* port, Failure*) {
   RealTimeNetwork& network = Of(port);
   network.dsrAtLastRead = DsrAt(network, MonotonicMicroseconds());
   return 4;  // a 16550A

@@ -26,11 +26,9 @@
 #include <climits>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/base/interrupt_signal.h"
-#include "platform/base/later_notices.h"
 #include "platform/base/monotonic_clock.h"
 #include "platform/port/private/port_kind.h"
 #include "platform/port/serial_port.h"
@@ -76,32 +74,6 @@ void ForgetDescriptor(SerialDevice& device) {
   close(device.fd);  // which also gives the lock back
   device.fd = -1;
   device.locked = false;
-}
-
-// Why the open failed, and what usually helps: for the screen now, and
-// once on stderr when the display has been given back.
-void TellProblem(SerialDevice& device, const std::string& reason, const std::string& advice) {
-  ReportPortOpenProblem(device.path, reason, advice);
-  std::string line = "Serial port " + device.path + ": " + reason;
-  if (!advice.empty()) line += "; " + advice;
-  if (line == device.problemTold) return;
-  device.problemTold = line;
-  KeepNoticeForLater(line.c_str());
-}
-
-const char* const NotSerialAdvice = "name a serial device such as /dev/ttyS0 or /dev/ttyUSB0";
-
-void TellOpenError(SerialDevice& device, int error) {
-  if (error == EACCES || error == EPERM)
-    TellProblem(device, "permission denied",
-                "membership of the \"dialout\" group is the usual fix");
-  else if (error == ENOENT || error == ENODEV || error == ENXIO)
-    TellProblem(device, "no such device",
-                "check the name (ls /dev/serial/by-id/) and the cable or adapter");
-  else if (error == EISDIR)
-    TellProblem(device, "not a serial port", NotSerialAdvice);
-  else
-    TellProblem(device, std::strerror(error), "");
 }
 
 void OnLockTick(int) {}
@@ -151,7 +123,7 @@ int WaitForLock(int fd) {
 // again, so that the steps of one reading do not each wait. The lock this
 // process gave back stays free for PortLockGapMs first: flock hands nothing
 // over by itself, and a waiting process needs that moment to take it.
-bool LockDevice(SerialDevice& device) {
+bool LockDevice(SerialDevice& device, Failure* failure) {
   const long sinceRelease = MonotonicMs() - device.releasedAtMs;
   if (device.releasedAtMs != 0 && sinceRelease >= 0 && sinceRelease < PortLockGapMs)
     SleepMicroseconds(static_cast<double>(PortLockGapMs - sinceRelease) * 1000.0);
@@ -162,16 +134,10 @@ bool LockDevice(SerialDevice& device) {
     device.lockGivenUp = false;
     return true;
   }
-  if (error == EWOULDBLOCK) {
-    device.lockGivenUp = true;
-    TellProblem(device, "in use by another program",
-                "another reading held its lock for " + std::to_string(PortLockWaitMs / 1000) +
-                    " s; try again");
-  } else if (Interrupted()) {
-    TellProblem(device, "the wait for its lock was ended", "");
-  } else {
-    TellProblem(device, std::strerror(error), "");
-  }
+  if (error == EWOULDBLOCK) device.lockGivenUp = true;
+  if (error != EWOULDBLOCK && Interrupted()) error = EINTR;
+  *failure = Failure(FailureWhat::PortLock, error, device.path,
+                     error == EWOULDBLOCK ? std::to_string(PortLockWaitMs / 1000) : "");
   return false;
 }
 
@@ -190,30 +156,27 @@ bool IsTtyDevice(dev_t device) {
 
 // The first open of the run: the descriptor, locked, checked to be a
 // serial port, with HUPCL cleared and CLOCAL set.
-bool OpenDescriptor(SerialDevice& device) {
+bool OpenDescriptor(SerialDevice& device, Failure* failure) {
   struct stat named;
   if (stat(device.path.c_str(), &named) == 0 && S_ISCHR(named.st_mode) &&
       !IsTtyDevice(named.st_rdev)) {
-    TellProblem(device, "not a serial port", NotSerialAdvice);
+    *failure = Failure(FailureWhat::PortNotSerial, 0, device.path);
     return false;
   }
   device.fd = open(device.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (device.fd < 0) {
-    TellOpenError(device, errno);
+    *failure = Failure(FailureWhat::PortOpen, errno, device.path);
     return false;
   }
-  if (!LockDevice(device)) {
+  if (!LockDevice(device, failure)) {
     ForgetDescriptor(device);
     return false;
   }
   termios settings{};
   const bool terminal = isatty(device.fd) != 0;
   if (!terminal || ReadLineStates(device.fd) < 0 || tcgetattr(device.fd, &settings) != 0) {
-    if (terminal)
-      TellProblem(device, "no modem lines (a pseudo-terminal?)",
-                  "the sensor needs a serial port with DTR and DSR");
-    else
-      TellProblem(device, "not a serial port", NotSerialAdvice);
+    *failure = Failure(terminal ? FailureWhat::PortNoModemLines : FailureWhat::PortNotSerial, 0,
+                       device.path);
     ForgetDescriptor(device);
     return false;
   }
@@ -244,18 +207,18 @@ bool PathStillNamesDevice(SerialDevice& device) {
          S_ISCHR(named.st_mode) && named.st_rdev == held.st_rdev;
 }
 
-int OpenDevice(void* port) {
+int OpenDevice(void* port, Failure* failure) {
   SerialDevice& device = *static_cast<SerialDevice*>(port);
   device.dtrLowered = device.dtrRaised = false;
   if (device.fd >= 0 && !PathStillNamesDevice(device)) ForgetDescriptor(device);
   if (device.fd < 0) {
-    if (!OpenDescriptor(device)) return 0;
-  } else if (!device.locked && !LockDevice(device)) {
+    if (!OpenDescriptor(device, failure)) return 0;
+  } else if (!device.locked && !LockDevice(device, failure)) {
     return 0;
   }
   device.lineStates = ReadLineStates(device.fd);
   if (device.lineStates < 0) {  // unplugged since the last step
-    TellProblem(device, "no such device", "unplugged? check the cable or adapter");
+    *failure = Failure(FailureWhat::PortGone, 0, device.path);
     ForgetDescriptor(device);
     return 0;
   }

@@ -45,7 +45,7 @@ bool DsrHigh(const SimulatedSensor& state) {
   return state.dtrHigh && state.readsSinceDtrRaised >= state.dsrHighFromRead;
 }
 
-int OpenSimulated(void* port) {
+int OpenSimulated(void* port, Failure*) {
   SimulatedSensor& state = *static_cast<SimulatedSensor*>(port);
   state.dsrAtLastRead = DsrHigh(state);
   return 4;  // a 16550A

@@ -15,13 +15,7 @@ struct OpenPort {
 
 OpenPort opened;
 
-struct Problem {
-  std::string device;
-  std::string reason;
-  std::string advice;
-};
-
-Problem lastProblem;
+Failure openFailure;
 
 bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
@@ -41,8 +35,8 @@ int PortOpen(char port, int32_t baud, char parity, char dataBits, char stopBits,
                         txBuffer))
     return -1;
   opened.com1 = ChosenPort();
-  lastProblem = Problem{};
-  int uart = opened.com1.kind->open(opened.com1.port);
+  openFailure = Failure{};
+  int uart = opened.com1.kind->open(opened.com1.port, &openFailure);
   opened.open = uart > 0;
   return uart;
 }
@@ -75,15 +69,7 @@ void PortPassMicroseconds(double microseconds) {
   com1.kind->pass(com1.port, microseconds);
 }
 
-void ReportPortOpenProblem(const std::string& device, const std::string& reason,
-                           const std::string& advice) {
-  lastProblem = Problem{device, reason, advice};
-}
-
-PortOpenProblem LastPortOpenProblem() {
-  return PortOpenProblem{lastProblem.device.c_str(), lastProblem.reason.c_str(),
-                         lastProblem.advice.c_str()};
-}
+Failure PortOpenFailure() { return openFailure; }
 
 const char* Com1PortName() {
   const char* value = std::getenv(PortVariable);

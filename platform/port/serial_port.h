@@ -10,8 +10,8 @@
 // PAL_BATTERY gives the battery's raw values (battery.h), and the start-up
 // check of both variables is environment_check.h.
 //
-// A port that does not open says why: LastPortOpenProblem for the screen,
-// and one line on stderr once the display is given back (later_notices.h).
+// A port that does not open says why in a failure record (files/failure.h),
+// which the program's top words for the screen, stderr or --check.
 //
 // The device lock: while a reading runs, a serial device is locked against
 // other processes with flock on its descriptor. The sensor's steps open and
@@ -27,11 +27,13 @@
 //
 // Interface: this file, battery.h, environment_check.h; private/port_choice.h
 // and private/port_kind.h are the port's own and its tests'.
-// May call: platform/base (later_notices.h: why a device did not open).
+// May call: platform/base (the clock, the ending signals), files/failure.h.
 // Called by: the sensor, the programs, and the display's ScreenOpen (the check).
 #pragma once
 #include <cstdint>
 #include <string>
+
+#include "files/failure.h"
 
 constexpr int ModemLineDtr = 0x01;  // modem control register bits
 constexpr int ModemLineRts = 0x02;
@@ -74,16 +76,11 @@ constexpr int PortLockWaitMs = 10000;
 // that a process waiting for it gets it.
 constexpr int PortLockGapMs = 5;
 
-// Why the last PortOpen left COM1 closed, for the user: the device's name,
-// the reason in a few words ("no such device", "in use by another
-// program", ...) and what usually helps. All "" when it opened or when
-// nothing told why.
-struct PortOpenProblem {
-  const char* device;
-  const char* reason;
-  const char* advice;
-};
-PortOpenProblem LastPortOpenProblem();
+// Why the last PortOpen left COM1 closed: a failure record of a Port kind
+// naming the device, to be taken right after the PortOpen that gave 0, as
+// errno is after a failed call. Nothing failed when the port opened, and
+// where the kind of port cannot tell why not.
+Failure PortOpenFailure();
 
 // What stands behind COM1 as PAL_COM1 names it: its value, or the default
 // device when it is unset.

@@ -46,6 +46,39 @@ const WordsCase WordsCases[] = {
     {{FailureWhat::PointsFile, ENOENT, "p.txt"}, "cannot write the points file p.txt: " + NoSuchFile},
     {{FailureWhat::ReadFile, ENOENT, "p.txt"}, "cannot read p.txt: " + NoSuchFile},
     {{FailureWhat::WriteFile, ENOENT, "p.txt"}, "cannot write p.txt: " + NoSuchFile},
+    // A serial port: the reason, and what usually helps where anything does.
+    {{FailureWhat::PortOpen, EACCES, "/dev/ttyUSB0"},
+     "Serial port /dev/ttyUSB0: permission denied; membership of the \"dialout\" group is the "
+     "usual fix"},
+    {{FailureWhat::PortOpen, ENXIO, "/dev/ttyS4"},
+     "Serial port /dev/ttyS4: no such device; check the name (ls /dev/serial/by-id/) and the "
+     "cable or adapter"},
+    {{FailureWhat::PortOpen, EIO, "/dev/ttyS4"},
+     "Serial port /dev/ttyS4: " + std::string(std::strerror(EIO))},
+    {{FailureWhat::PortOpen, EISDIR, "/"},
+     "Serial port /: not a serial port; name a serial device such as /dev/ttyS0 or /dev/ttyUSB0"},
+    {{FailureWhat::PortNotSerial, 0, "/dev/null"},
+     "Serial port /dev/null: not a serial port; name a serial device such as /dev/ttyS0 or "
+     "/dev/ttyUSB0"},
+    {{FailureWhat::PortNoModemLines, 0, "/dev/pts/3"},
+     "Serial port /dev/pts/3: no modem lines (a pseudo-terminal?); the sensor needs a serial port "
+     "with DTR and DSR"},
+    {{FailureWhat::PortLock, EWOULDBLOCK, "/dev/ttyS4", "10"},
+     "Serial port /dev/ttyS4: in use by another program; another reading held its lock for 10 s; "
+     "try again"},
+    {{FailureWhat::PortLock, EINTR, "/dev/ttyS4"},
+     "Serial port /dev/ttyS4: the wait for its lock was ended"},
+    {{FailureWhat::PortGone, 0, "/dev/ttyUSB0"},
+     "Serial port /dev/ttyUSB0: no such device; unplugged? check the cable or adapter"},
+    // A display service, named as the user asked for it.
+    {{FailureWhat::DisplayUnknown, 0, "CGAGRAPH=x"},
+     "CGAGRAPH=x: no such display service; CGAGRAPH takes window, terminal or headless"},
+    {{FailureWhat::DisplayNotOpened, 0, "CGAGRAPH unset", "No available video device"},
+     "CGAGRAPH unset: the graphical display cannot be opened: No available video device; "
+     "CGAGRAPH takes window, terminal or headless"},
+    {{FailureWhat::DisplayTerminalModes, ENOTTY, "CGAGRAPH=terminal"},
+     "CGAGRAPH=terminal: the terminal's modes cannot be read: " +
+         std::string(std::strerror(ENOTTY)) + "; CGAGRAPH takes window, terminal or headless"},
 };
 
 TEST(FailureText, EachKindHasItsWords) {

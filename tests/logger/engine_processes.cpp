@@ -106,6 +106,14 @@ bool EngineProcess::running() {
   return false;
 }
 
+bool EngineProcess::answers(int port, int seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (running() && std::chrono::steady_clock::now() < deadline) {
+    if (PortAnswers(port, 1)) return true;
+  }
+  return false;
+}
+
 EngineProcess::~EngineProcess() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);

@@ -25,6 +25,10 @@ class EngineProcess {
   EngineProcess(const EngineProcess&) = delete;
   EngineProcess& operator=(const EngineProcess&) = delete;
   bool running();
+  // True once 127.0.0.1:port accepts a connection, polled for at most
+  // `seconds`; false at once when the server has ended (a port it could
+  // not bind, since a free port may be taken before the server binds it).
+  bool answers(int port, int seconds);
 
  private:
   pid_t pid_ = -1;

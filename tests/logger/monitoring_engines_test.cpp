@@ -103,7 +103,7 @@ TEST_F(Engines, PrometheusScrapesTheTemperature) {
 // signed by a CA made here; the logger and mosquitto_sub as its clients.
 class Broker : public Engines {
  protected:
-  int plainPort = FreeLoopbackPort(), tlsPort = FreeLoopbackPort();
+  int plainPort = -1, tlsPort = -1;
   std::unique_ptr<EngineProcess> broker;
 
   void SetUp() override {
@@ -119,25 +119,25 @@ class Broker : public Engines {
         "mosquitto_passwd -c -b passwords alice 'open sesame'\n",
         dir);
     ASSERT_EQ(made.exitStatus, 0) << made.err;
-    WriteFileBytes(work.dir.file("mosquitto.conf"),
-                   // As root mosquitto would become user mosquitto, who cannot read this folder.
-                   "user root\nallow_anonymous false\npassword_file " + dir +
-                       "/passwords\n"
-                       "persistence false\n"
-                       "listener " +
-                       std::to_string(plainPort) +
-                       " 127.0.0.1\n"
-                       "listener " +
-                       std::to_string(tlsPort) +
-                       " 127.0.0.1\n"
-                       "cafile " +
-                       dir + "/ca.pem\ncertfile " + dir + "/server.pem\nkeyfile " + dir +
-                       "/server.key\n");
-    broker = std::make_unique<EngineProcess>(
-        std::vector<std::string>{"mosquitto", "-c", work.dir.file("mosquitto.conf")},
-        work.dir.file("broker.log"));
-    ASSERT_TRUE(PortAnswers(plainPort, 20) && PortAnswers(tlsPort, 20))
-        << ReadFileBytes(work.dir.file("broker.log"));
+    // A port found free may be taken before mosquitto binds it (another
+    // test's connection gets it as its own end): then new ports.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      plainPort = FreeLoopbackPort();
+      tlsPort = FreeLoopbackPort();
+      WriteFileBytes(work.dir.file("mosquitto.conf"),
+                     // As root mosquitto would become user mosquitto, who cannot read this folder.
+                     "user root\nallow_anonymous false\npassword_file " + dir +
+                         "/passwords\npersistence false\nlistener " + std::to_string(plainPort) +
+                         " 127.0.0.1\nlistener " + std::to_string(tlsPort) +
+                         " 127.0.0.1\ncafile " + dir + "/ca.pem\ncertfile " + dir +
+                         "/server.pem\nkeyfile " + dir + "/server.key\n");
+      broker = std::make_unique<EngineProcess>(
+          std::vector<std::string>{"mosquitto", "-c", work.dir.file("mosquitto.conf")},
+          work.dir.file("broker.log"));
+      if (broker->answers(plainPort, 20) && broker->answers(tlsPort, 20)) return;
+      broker.reset();
+    }
+    FAIL() << ReadFileBytes(work.dir.file("broker.log"));
   }
   // The retained messages of sensor `name`, "TOPIC PAYLOAD" lines, waiting
   // at most `seconds` for the two.

@@ -15,7 +15,7 @@ ScriptedPort scripted;
 
 ScriptedPort& Of(void* port) { return *static_cast<ScriptedPort*>(port); }
 
-int OpenScripted(void* port) {
+int OpenScripted(void* port, Failure*) {
   ScriptedPortRecord& record = Of(port).record;
   if (!Of(port).plan.opens) return 0;
   record.open = true;

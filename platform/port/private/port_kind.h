@@ -6,10 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "files/failure.h"
+
 struct PortKind {
   const char* name;
-  // Returns 1 to 4 (the kind of UART) when open, else 0. Leaves DTR and RTS.
-  int (*open)(void* port);
+  // Returns 1 to 4 (the kind of UART) when open, else 0 with *failure
+  // telling why where the kind can (a Port kind of failure naming the
+  // device). Leaves DTR and RTS.
+  int (*open)(void* port, Failure* failure);
   // Sets (on) or clears the modem-control lines in the mask (ModemLineDtr,
   // ModemLineRts); other bits are not passed on.
   void (*setModemLines)(void* port, int lines, bool on);
@@ -28,18 +32,12 @@ struct PortKind {
   void (*pass)(void* port, double microseconds);
 };
 
-// For a kind whose open fails: why, for the user (LastPortOpenProblem in
-// serial_port.h). The device names the port; reason and advice are a few words.
-void ReportPortOpenProblem(const std::string& device, const std::string& reason,
-                           const std::string& advice);
-
 // A serial device such as /dev/ttyS0, driven through its modem-line ioctls.
 // Its descriptor is kept from the first open to the end of the run; it is
 // locked (flock) while a reading runs, see serial_port.h.
 struct SerialDevice {
   std::string path;
   int fd = -1;
-  std::string problemTold;   // the last problem kept for stderr, so it is told once
   bool locked = false;       // this process holds the device's lock
   bool lockGivenUp = false;  // the last wait for the lock ran out
   long releasedAtMs = 0;     // when this process last gave the lock back

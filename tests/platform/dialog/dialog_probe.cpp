@@ -7,6 +7,7 @@
 
 #include "tests/platform/dialog/sample_dialog.h"
 #include "platform/dialog/dialog.h"
+#include "platform/base/later_notices.h"
 #include "platform/display/screen_session.h"
 #include "platform/kit/screen_kit.h"
 
@@ -22,7 +23,10 @@ static void DrawBackground() {
 }
 
 int main(int argc, char** argv) {
-  if (!ScreenOpen(1)) FailAndExit("Init failed - CGAGRAPH not loaded ?", 1);
+  if (!ScreenOpen(1)) {
+    KeepNoticeForLater(FailureText(ScreenOpenFailure()).c_str());
+    FailAndExit("Init failed - CGAGRAPH not loaded ?", 1);
+  }
   DrawBackground();
   if (argc > 1 && std::strcmp(argv[1], "background") == 0) {
     ScreenClose(1);

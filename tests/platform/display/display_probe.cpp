@@ -75,8 +75,10 @@ int main(int argc, char** argv) {
   const DisplayService& display = service == "terminal" ? TerminalDisplay()
                                   : service == "window" ? WindowDisplay()
                                                         : HeadlessDisplay();
-  if (!display.start()) {
-    std::fprintf(stderr, "display_probe: %s cannot start\n", service.c_str());
+  const Failure starting = display.start();
+  if (Failed(starting)) {
+    std::fprintf(stderr, "display_probe: %s cannot start: %s\n", service.c_str(),
+                 FailureText(starting).c_str());
     return 1;
   }
   Framebuffer& screen = TheFramebuffer();

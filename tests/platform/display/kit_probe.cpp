@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/display/keys.h"
+#include "platform/base/later_notices.h"
 #include "platform/display/screen_session.h"
 #include "platform/kit/screen_kit.h"
 #include "probe_scene.h"
@@ -25,7 +26,10 @@ void ShowWindowUntilKey() {
 }  // namespace
 
 int main() {
-  if (!ScreenOpen(1)) FailAndExit("Init failed - CGAGRAPH not loaded ?", 1);
+  if (!ScreenOpen(1)) {
+    KeepNoticeForLater(FailureText(ScreenOpenFailure()).c_str());
+    FailAndExit("Init failed - CGAGRAPH not loaded ?", 1);
+  }
   DrawProbeScene();
   for (;;) {
     const uint16_t key = NextKey();

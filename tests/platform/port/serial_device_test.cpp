@@ -1,18 +1,17 @@
 // PAL_COM1 naming something that is not a usable serial port: the port does
-// not open, and a reading from it is a fault.
+// not open, takes no line and reads no status (which the sensor's reading
+// step turns into a fault), and says why.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
-#include "platform/base/later_notices.h"
 #include "platform/port/serial_port.h"
 #include "tests/support/scoped_environment.h"
-#include "sensor/sensor.h"
 #include "tests/support/run_process.h"
 
 namespace {
@@ -23,13 +22,13 @@ int OpenCom1() {
 
 class NotASerialPort : public testing::TestWithParam<const char*> {};
 
-TEST_P(NotASerialPort, IsRefusedAndReadsAsAFault) {
+TEST_P(NotASerialPort, IsRefusedWithItsReason) {
   ScopedEnvironment port("PAL_COM1", GetParam());
   EXPECT_EQ(OpenCom1(), 0);
   EXPECT_EQ(PortModemStatus(), -1);
-  bool fault = false;
-  MeasureTemperature(4000, -6, ModeCelsius, &fault);
-  EXPECT_TRUE(fault);
+  EXPECT_EQ(PortSetModemLine(ModemLineDtr, 1), -1);
+  EXPECT_TRUE(Failed(PortOpenFailure()));
+  EXPECT_EQ(PortOpenFailure().name, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, NotASerialPort,
@@ -46,24 +45,25 @@ TEST(SerialDevice, PseudoTerminalIsRefused) {
   close(master);
 }
 
-TEST(SerialDevice, PermissionProblemIsToldOnceAfterTheDisplay) {
-  if (geteuid() == 0) GTEST_SKIP() << "root opens any file";
+// The port words nothing itself: the record names the device and the
+// reason, the program's top tells it (once the display is given back).
+TEST(SerialDevice, MissingDeviceIsARecordNamingTheDeviceAndTheFix) {
   TempDir dir;
-  std::string device = dir.file("ttyS0");
-  WriteFileBytes(device, "");
-  chmod(device.c_str(), 0);
+  const std::string device = dir.file("ttyUSB7");
   ScopedEnvironment port("PAL_COM1", device.c_str());
   testing::internal::CaptureStderr();
   EXPECT_EQ(OpenCom1(), 0);
-  EXPECT_EQ(OpenCom1(), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // nothing while the screen shows
-  testing::internal::CaptureStderr();
-  WriteKeptNotices();
-  EXPECT_EQ(OpenCom1(), 0);
-  WriteKeptNotices();
-  std::string notices = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(notices.find('\n'), notices.size() - 1) << notices;
-  EXPECT_NE(notices.find(device), std::string::npos) << notices;
-  EXPECT_NE(notices.find("\"dialout\""), std::string::npos) << notices;
+  const Failure failure = PortOpenFailure();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(failure.what, FailureWhat::PortOpen);
+  EXPECT_EQ(failure.error, ENOENT);
+  EXPECT_EQ(FailureText(failure), "Serial port " + device +
+                                      ": no such device; check the name (ls /dev/serial/by-id/) "
+                                      "and the cable or adapter");
+  // A port that opens leaves no failure behind.
+  ScopedEnvironment simulated("PAL_COM1", "sim:20");
+  EXPECT_GT(OpenCom1(), 0);
+  EXPECT_FALSE(Failed(PortOpenFailure()));
+  PortClose();
 }
 }  // namespace
