@@ -32,7 +32,8 @@ busy=()
 start_busy() {  # two busy processes per core
   local i
   for ((i = 0; i < 2 * $(nproc); i++)); do
-    bash -c 'while :; do :; done' &
+    # Bounded of its own too, should the trap below never run.
+    timeout 1800 bash -c 'while :; do :; done' &
     busy+=($!)
   done
 }
