@@ -18,7 +18,7 @@ elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then
 fi
 build=$top/build/fuzz
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKALVEX_FUZZ=ON -DKALVEX_TESTS=OFF >/dev/null
+  -DKALVEX_FUZZ=ON -DKALVEX_TESTS=OFF -DKALVEX_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 names=("$@")
 if ((${#names[@]} == 0)); then

@@ -45,11 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TakeSettings(values);
   // Every key line's value through the integer and decimal readings.
   std::vector<std::pair<std::string, std::string>> names;
-  const char* section = nullptr;
+  const char* header = nullptr;
   for (int i = 0; i < SettingsLineCount(); ++i) {
     const SettingsLine line = SettingsLineAt(i);
-    if (line.kind == SettingsKind::Header) section = line.name;
-    if (line.kind == SettingsKind::KeyLine && section != nullptr) names.emplace_back(section, line.name);
+    if (line.kind == SettingsKind::Header) header = line.name;
+    if (line.kind == SettingsKind::KeyLine && header != nullptr) names.emplace_back(header, line.name);
   }
   for (const auto& [section, key] : names) {
     SettingsGetInt(section.c_str(), key.c_str(), 0);
