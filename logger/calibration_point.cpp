@@ -12,32 +12,18 @@
 #include <string>
 
 #include "app/data_file.h"
-#include "app/settings_file.h"
 #include "command_line/command_line.h"
 #include "logger/sensor_check.h"
 #include "platform/port/environment_check.h"
 #include "platform/port/serial_port.h"
 #include "files/plain_file.h"
 #include "sensor/sensor_reading.h"
-#include "settings/settings_store.h"
-#include "settings/settings_values.h"
 
 namespace {
 
 constexpr int PointsFileStatus = 4;
 // The first line of a points file is short; this much holds it.
 constexpr int FirstLineSize = 256;
-
-// The timing that [Physics] Timing= of kalvex.cfg sets, as every reading
-// takes it.
-SensorTiming TimingInUse() {
-  SettingsLoad(SettingsFileName);
-  SettingsValues settings;
-  TakeSettings(settings);
-  const SensorTiming timing = SensorTimingFromText(settings.timingText);
-  SettingsDiscard();
-  return timing;
-}
 
 PointTiming PointTimingOf(SensorTiming timing) {
   return timing == SensorTiming::Clock ? PointTiming::Clock : PointTiming::Count;
@@ -118,9 +104,9 @@ int AppendPoint(int fd, const char* pointsFile, SensorTiming timing,
 
 }  // namespace
 
-int RunCalibrationPoint(const PointTemperature& temperature, const char* pointsFile) {
+int RunCalibrationPoint(const PointTemperature& temperature, const char* pointsFile,
+                        SensorTiming timing) {
   if (!CheckSerialPortVariable() || !CheckBatteryVariable()) return BadEnvironmentExitStatus;
-  const SensorTiming timing = TimingInUse();
 
   // Held open and locked from the check to the write, so that two points
   // taken at once cannot both make the file's first line. A file made here

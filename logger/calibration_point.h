@@ -7,16 +7,19 @@
 // that timing. It draws no screen and writes no data
 // file, journal or other output.
 //
-// Calls the sensor, the settings store (for the timing), the platform's
-// start-up checks and the points file's format; kalvlog_main.cpp calls it.
+// Calls the sensor, the platform's start-up checks and the points file's
+// format; kalvlog_main.cpp calls it with the timing of the settings it took.
 #pragma once
 #include "calibrate/calibration_points.h"
+#include "sensor/sensor_reading.h"
 
 constexpr int CalibrationReadings = 5;
 constexpr const char* DefaultPointsFile = "points.txt";
 
-// The point's line on stdout once it is in the file. Returns 0; 2 for a
+// The point's line on stdout once it is in the file; `timing` is the one
+// kalvex.cfg's [Physics] Timing= sets. Returns 0; 2 for a
 // platform variable it cannot use or a points file of the other timing (or
 // none of kalvlog's); 3 for a sensor fault; 4 when the file could not be
 // written. Nothing is written to the file unless the whole line is.
-int RunCalibrationPoint(const PointTemperature& temperature, const char* pointsFile);
+int RunCalibrationPoint(const PointTemperature& temperature, const char* pointsFile,
+                        SensorTiming timing);

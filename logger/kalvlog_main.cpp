@@ -131,13 +131,13 @@ int main(int argc, char** argv) {
   if (status == ProgramRunsOn && !options.point) status = TakeLoggerSettings(options, settings);
   if (status != ProgramRunsOn) return status;
   ApplyLoggerOptions(options, settings);
-  if (options.check) {
-    SettingsDiscard();  // the check loads kalvex.cfg itself
-    return RunSensorCheck(stdout);
-  }
-  if (options.point) {
-    SettingsDiscard();  // the point loads kalvex.cfg itself
-    return RunCalibrationPoint(options.pointTemperature, options.pointsFile);
+  if (options.check || options.point) {
+    const int checked =
+        options.check ? RunSensorCheck(stdout, settings)
+                      : RunCalibrationPoint(options.pointTemperature, options.pointsFile,
+                                            SensorTimingFromText(settings.timingText));
+    SettingsDiscard();
+    return checked;
   }
   const std::string setupProblem = SetupProblem(settingsFailure, settings);
   if (!setupProblem.empty()) {

@@ -10,7 +10,6 @@
 #include "platform/port/serial_port.h"
 #include "sensor/sensor_reading.h"
 #include "sensor/temperature_conversion.h"
-#include "settings/settings_store.h"
 #include "settings/settings_values.h"
 
 namespace {
@@ -63,16 +62,12 @@ struct Calibration {
 };
 
 // kalvex.cfg's m, b and timing.
-Calibration ReadCalibration() {
-  SettingsLoad(SettingsFileName);
-  SettingsValues settings;
-  TakeSettings(settings);
+Calibration CalibrationOf(const SettingsValues& settings) {
   Calibration calibration;
   calibration.usable = settings.mText != nullptr && settings.bText != nullptr && settings.m != 0.0;
   calibration.m = settings.m;
   calibration.b = settings.b;
   calibration.timing = SensorTimingFromText(settings.timingText);
-  SettingsDiscard();
   return calibration;
 }
 
@@ -171,9 +166,9 @@ void ReportTemperature(std::FILE* out, const Calibration& calibration, double t)
 
 }  // namespace
 
-int RunSensorCheck(std::FILE* out) {
+int RunSensorCheck(std::FILE* out, const SettingsValues& settings) {
   if (!CheckSerialPortVariable() || !CheckBatteryVariable()) return BadEnvironmentExitStatus;
-  const Calibration calibration = ReadCalibration();
+  const Calibration calibration = CalibrationOf(settings);
   std::fprintf(out, "kalvlog --check on %s\n", Com1PortName());
   std::fprintf(out, "timing:      %s ([Physics] Timing in kalvex.cfg)\n",
                calibration.timing == SensorTiming::Count ? "count" : "clock");

@@ -10,11 +10,13 @@
 #include <cstdio>
 
 #include "logger/exit_status.h"
+#include "settings/settings_values.h"
 
 // How many readings the repeatability line takes.
 constexpr int CheckReadings = 5;
 
-// The report on `out`. Returns 0 when the sensor answers as a sensor
+// The report on `out`, with kalvex.cfg's m, b and timing as kalvlog took
+// them (`settings`). Returns 0 when the sensor answers as a sensor
 // should, SensorFaultStatus when it does not, BadEnvironmentExitStatus for
 // a platform variable it cannot use.
-int RunSensorCheck(std::FILE* out);
+int RunSensorCheck(std::FILE* out, const SettingsValues& settings);
