@@ -17,6 +17,7 @@
 #include "command_line/command_line.h"
 #include "files/plain_file.h"
 #include "settings/settings_store.h"
+#include "settings/settings_values.h"
 
 namespace {
 
@@ -178,9 +179,10 @@ bool WriteSettings(const char* fileName, const CalibrationFit& fit, PointTiming 
   } else if (Failed(loaded) && !fresh) {
     failure = loaded;
   } else {
-    SettingsSet("Physics", "m", Constant(fit.m).c_str());
-    SettingsSet("Physics", "b", Constant(fit.b).c_str());
-    if (timing != PointTiming::Unnamed) SettingsSet("Physics", "Timing", PointTimingName(timing));
+    SettingsSet(PhysicsSection, PhysicsMKey, Constant(fit.m).c_str());
+    SettingsSet(PhysicsSection, PhysicsBKey, Constant(fit.b).c_str());
+    if (timing != PointTiming::Unnamed)
+      SettingsSet(PhysicsSection, PhysicsTimingKey, PointTimingName(timing));
     failure = SettingsSave(fileName);
   }
   const bool written = !Failed(failure) && loaded.what != FailureWhat::SettingsCut;
@@ -189,12 +191,11 @@ bool WriteSettings(const char* fileName, const CalibrationFit& fit, PointTiming 
     failure.name = fileName;
     std::fprintf(stderr, "kalvcal: %s\n", FailureText(FailureAs(FailureWhat::WriteFile, failure)).c_str());
   }
+  const std::string timingSet =
+      timing == PointTiming::Unnamed ? "" : std::string(" and Timing=") + PointTimingName(timing);
   if (written)
-    std::printf("m, b%s written to [Physics] of %s%s\n",
-                timing == PointTiming::Count   ? " and Timing=count"
-                : timing == PointTiming::Clock ? " and Timing=clock"
-                                               : "",
-                fileName, fresh ? " (a new file)" : "");
+    std::printf("m, b%s written to [Physics] of %s%s\n", timingSet.c_str(), fileName,
+                fresh ? " (a new file)" : "");
   return written;
 }
 

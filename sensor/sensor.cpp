@@ -54,12 +54,9 @@ double RunDischargeWait() {
   return counter;
 }
 
-// A discharge's own failure to open is the charge's that follows it.
-void DischargeSensor() {
-  Failure portFailure;
-  Discharge(nullptr, 0.0, &portFailure);
-}
+void DischargeSensor() { DischargeSensorUntilEmpty(0.0); }
 
+// A discharge's own failure to open is the charge's that follows it.
 void DischargeSensorUntilEmpty(double emptyMicroseconds) {
   Failure portFailure;
   Discharge(nullptr, emptyMicroseconds, &portFailure);

@@ -19,8 +19,6 @@ constexpr double ChargePollLimit = 9999.0;
 constexpr int16_t ModeCelsius = 0;
 constexpr int16_t ModeNormalisedTime = 1;
 
-// The count of one charge together with whether the port opened, which the
-// count alone cannot tell (a port that did not open counts 1.0).
 // Why a reading is no reading.
 enum class SensorFault {
   None,
@@ -30,8 +28,9 @@ enum class SensorFault {
   TooBusy,         // too many charges had the process off the CPU at an edge
 };
 
-// Also the charge's time on the port's clock, from raising DTR to the last
-// poll.
+// The count of one charge together with whether the port opened, which the
+// count alone cannot tell (a port that did not open counts 1.0); also the
+// charge's time on the port's clock, from raising DTR to the last poll.
 struct ChargeCycle {
   double count = DsrNeverSeenCount;
   bool portOpened = false;

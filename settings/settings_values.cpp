@@ -41,8 +41,8 @@ using V = SettingsValues;
 
 // In the order in which the programs read them.
 const SettingRow SettingsTable[] = {
-    {"Physics", "b", SettingKind::Decimal, nullptr, &V::bText, &V::b, 0, 0, 0, 0},
-    {"Physics", "m", SettingKind::Decimal, nullptr, &V::mText, &V::m, 0, 0, 0, 0},
+    {PhysicsSection, PhysicsBKey, SettingKind::Decimal, nullptr, &V::bText, &V::b, 0, 0, 0, 0},
+    {PhysicsSection, PhysicsMKey, SettingKind::Decimal, nullptr, &V::mText, &V::m, 0, 0, 0, 0},
     {"Series", "Number", SettingKind::Integer, &V::Number, nullptr, nullptr, 0, 1, Lowest, Highest},
     {"Series", "WriteToFile", SettingKind::Integer, &V::WriteToFile, nullptr, nullptr, 0, 0, 0, 0},
     {"Series", "Dimension", SettingKind::Integer, &V::Dimension, nullptr, nullptr, 0, 3, 1, 3},
@@ -64,7 +64,7 @@ const SettingRow SettingsTable[] = {
     {"Logger", "TopicBase", SettingKind::Text, nullptr, &V::loggerTopicBase, nullptr, 0, 0, 0, 0},
     {"Logger", "ExpireAfter", SettingKind::Text, nullptr, &V::loggerExpireAfter, nullptr, 0, 0, 0,
      0},
-    {"Physics", "Timing", SettingKind::Text, nullptr, &V::timingText, nullptr, 0, 0, 0, 0},
+    {PhysicsSection, PhysicsTimingKey, SettingKind::Text, nullptr, &V::timingText, nullptr, 0, 0, 0, 0},
 };
 const int SettingsTableSize = sizeof SettingsTable / sizeof SettingsTable[0];
 

@@ -36,6 +36,13 @@ struct SettingsValues {
   const char* timingText = nullptr;
 };
 
+// [Physics], the calibration: m, b and the timing they were fitted in,
+// which kalvcal writes as well as the table reads.
+constexpr const char* PhysicsSection = "Physics";
+constexpr const char* PhysicsMKey = "m";
+constexpr const char* PhysicsBKey = "b";
+constexpr const char* PhysicsTimingKey = "Timing";
+
 enum class SettingKind {
   Integer,  // SettingsGetInt with the row's default
   Text,     // SettingsGetString; missing: nullptr
